@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kx {
+
+// File access for game code. Paths are plain strings built by concatenation; "\" counts as "/".
+// Two roots: the persistent data folder (player files, preferences) and the read-only data folder
+// (bundled data). Each is set by command-line option or environment (KRANIX_PERSISTENT_DIR,
+// KRANIX_DATA_DIR), else defaults to $XDG_DATA_HOME/kranix (or ~/.local/share/kranix) and the
+// installed data/ folder.
+class FileSystem {
+public:
+    static const std::string& persistentDataPath();
+    static const std::string& dataPath();
+    static void setPersistentDataPath(std::string path);  // creates the folder
+    static void setDataPath(std::string path);
+
+    // "\" replaced by "/", repeated separators folded.
+    static std::string normalize(std::string_view path);
+
+    static bool fileExists(std::string_view path);
+    static bool directoryExists(std::string_view path);
+    // Creates every missing folder on the way; true when the folder exists afterwards.
+    static bool createDirectory(std::string_view path);
+    static bool deleteFile(std::string_view path);
+    static bool deleteDirectory(std::string_view path, bool recursive);
+    // Full paths, sorted by name; files only or folders only; empty when the folder is missing.
+    static std::vector<std::string> listFiles(std::string_view dir);
+    static std::vector<std::string> listDirectories(std::string_view dir);
+    static std::string fileName(std::string_view path);                 // "a/b.txt" -> "b.txt"
+    static std::string fileNameWithoutExtension(std::string_view path);  // "a/b.txt" -> "b"
+
+    static bool readAllBytes(std::string_view path, std::vector<uint8_t>& out);
+    static bool readAllText(std::string_view path, std::string& out);
+    // Writes a temporary file beside the target and renames it over the target, so a failed write
+    // leaves the previous file whole. Creates missing folders. False (logged) on failure.
+    static bool writeAllBytes(std::string_view path, const std::vector<uint8_t>& bytes);
+    static bool writeAllText(std::string_view path, std::string_view text);
+
+    // Characters a file name may not hold on this platform ('\0', '/', and '\' since it separates).
+    static std::string_view invalidFileNameChars();
+};
+
+// Whole-file read "by request", completed at once.
+struct FileRequest {
+    std::string path;
+    bool success = false;
+    std::vector<uint8_t> bytes;
+    std::string error;
+
+    static FileRequest get(std::string_view path);
+    std::string text() const { return {bytes.begin(), bytes.end()}; }
+};
+
+} // namespace kx

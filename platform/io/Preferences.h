@@ -1,0 +1,35 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace kx {
+
+// The preferences store: int, float and string values by key, persisted in the persistent data
+// folder ("prefs.json"). Every write is saved at once, through a temporary file and a rename. A
+// missing key reads 0, 0.0 or ""; a value of another type reads as that default too. A damaged file
+// gives an empty store and a logged warning.
+class Preferences {
+public:
+    static int getInt(std::string_view key, int fallback = 0);
+    static float getFloat(std::string_view key, float fallback = 0.0f);
+    static std::string getString(std::string_view key, std::string_view fallback = "");
+    static void setInt(std::string_view key, int value);
+    static void setFloat(std::string_view key, float value);
+    static void setString(std::string_view key, std::string_view value);
+    static bool hasKey(std::string_view key);
+    static void deleteKey(std::string_view key);
+    static void deleteAll();
+    static void save();
+    // Drops the loaded values so the next access reads the file again (after the data folder changes).
+    static void reload();
+    static std::string filePath();
+
+private:
+    using Value = std::variant<int, float, std::string>;
+    static std::map<std::string, Value, std::less<>>& store();
+};
+
+} // namespace kx
