@@ -1,1 +1,336 @@
-// placeholder
+#include "platform/io/FileSystem.h"
+
+#include "platform/base/Log.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+namespace kx {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Roots {
+    std::optional<std::string> persistent;
+    std::optional<std::string> data;
+};
+
+Roots& roots() {
+    static Roots r;
+    return r;
+}
+
+std::string env(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+std::string homeDir() {
+    if (std::string home = env("HOME"); !home.empty())
+        return home;
+    const passwd* pw = getpwuid(getuid());
+    return pw && pw->pw_dir ? pw->pw_dir : ".";
+}
+
+std::string defaultPersistentPath() {
+    if (std::string dir = env("KRANIX_PERSISTENT_DIR"); !dir.empty())
+        return dir;
+    // Relative XDG_DATA_HOME values are invalid and must be ignored.
+    if (std::string xdg = env("XDG_DATA_HOME"); !xdg.empty() && xdg.front() == '/')
+        return xdg + "/kranix";
+    return homeDir() + "/.local/share/kranix";
+}
+
+std::string defaultDataPath() {
+    if (std::string dir = env("KRANIX_DATA_DIR"); !dir.empty())
+        return dir;
+    std::error_code ec;
+    const fs::path exeDir = fs::read_symlink("/proc/self/exe", ec).parent_path();
+    if (!ec) {
+        // Installed layout is bin/ beside data/; a build tree may keep data/ beside the binary.
+        for (const fs::path& candidate : {exeDir.parent_path() / "data", exeDir / "data"})
+            if (fs::is_directory(candidate, ec))
+                return candidate.string();
+    }
+    return "data";
+}
+
+std::string cleanRoot(std::string_view path) {
+    std::string root = FileSystem::normalize(path);
+    while (root.size() > 1 && root.back() == '/')
+        root.pop_back();
+    return root;
+}
+
+void createRoot(const std::string& path) {
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    if (!fs::is_directory(path, ec))
+        Log::warning("Could not create data folder {}", path);
+}
+
+std::string errnoText(int err) {
+    return std::error_code(err, std::generic_category()).message();
+}
+
+// The OS would silently cut a path at its first NUL.
+bool hasNul(std::string_view path) {
+    return path.find('\0') != std::string_view::npos;
+}
+
+template <typename Buffer>
+bool readFile(std::string_view rawPath, Buffer& out) {
+    const std::string path = FileSystem::normalize(rawPath);
+    if (hasNul(path))
+        return false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    Buffer data;
+    if (ok)
+        data.reserve(static_cast<size_t>(st.st_size));
+    char chunk[64 * 1024];
+    while (ok) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n == 0)
+            break;
+        if (n < 0) {
+            ok = errno == EINTR;
+            continue;
+        }
+        data.insert(data.end(), chunk, chunk + n);
+    }
+    ::close(fd);
+    if (ok)
+        out = std::move(data);
+    return ok;
+}
+
+bool writeFully(int fd, std::string_view data) {
+    while (!data.empty()) {
+        const ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0 && errno != EINTR)
+            return false;
+        if (n > 0)
+            data.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+std::string tempNameFor(const std::string& target) {
+    static std::atomic<unsigned> counter{0};
+    return target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+}
+
+// Makes the rename itself survive a crash; failure here is not worth failing the write for.
+void syncFolder(const fs::path& dir) {
+    const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Empty on success, else why it failed. The target is only ever replaced by a complete file.
+std::string writeAtomically(const fs::path& target, std::string_view data) {
+    if (target.filename().empty())
+        return "not a file name";
+    std::error_code ec;
+    const fs::path parent = target.parent_path();
+    if (!parent.empty()) {
+        fs::create_directories(parent, ec);
+        std::error_code isDirEc;
+        if (!fs::is_directory(parent, isDirEc))
+            return "cannot create folder " + parent.string() + (ec ? ": " + ec.message() : "");
+    }
+    const std::string temp = tempNameFor(target.string());
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return "cannot create " + temp + ": " + errnoText(errno);
+    std::string error;
+    if (!writeFully(fd, data) || ::fsync(fd) != 0)
+        error = errnoText(errno);
+    if (::close(fd) != 0 && error.empty())
+        error = errnoText(errno);
+    if (error.empty() && ::rename(temp.c_str(), target.c_str()) != 0)
+        error = errnoText(errno);
+    if (!error.empty()) {
+        ::unlink(temp.c_str());
+        return error;
+    }
+    syncFolder(parent);
+    return {};
+}
+
+bool writeFile(std::string_view rawPath, std::string_view data) {
+    const std::string path = FileSystem::normalize(rawPath);
+    const std::string error = hasNul(path) ? "NUL in path" : writeAtomically(path, data);
+    if (error.empty())
+        return true;
+    Log::warning("Could not write {}: {}", path, error);
+    return false;
+}
+
+std::vector<std::string> listEntries(std::string_view rawDir, bool folders) {
+    const std::string dir = FileSystem::normalize(rawDir);
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        // Both follow symlinks, so a broken link is neither and gets skipped.
+        std::error_code typeEc;
+        if (folders ? it->is_directory(typeEc) : it->is_regular_file(typeEc))
+            names.push_back(it->path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> paths;
+    paths.reserve(names.size());
+    for (const std::string& name : names)
+        paths.push_back(FileSystem::normalize(dir + "/" + name));
+    return paths;
+}
+
+} // namespace
+
+const std::string& FileSystem::persistentDataPath() {
+    Roots& r = roots();
+    if (!r.persistent) {
+        r.persistent = cleanRoot(defaultPersistentPath());
+        createRoot(*r.persistent);
+    }
+    return *r.persistent;
+}
+
+const std::string& FileSystem::dataPath() {
+    Roots& r = roots();
+    if (!r.data)
+        r.data = cleanRoot(defaultDataPath());
+    return *r.data;
+}
+
+void FileSystem::setPersistentDataPath(std::string path) {
+    roots().persistent = cleanRoot(path);
+    createRoot(*roots().persistent);
+}
+
+void FileSystem::setDataPath(std::string path) {
+    roots().data = cleanRoot(path);
+}
+
+std::string FileSystem::normalize(std::string_view path) {
+    std::string out;
+    out.reserve(path.size());
+    for (char c : path) {
+        if (c == '\\')
+            c = '/';
+        if (c == '/' && !out.empty() && out.back() == '/')
+            continue;
+        out.push_back(c);
+    }
+    return out;
+}
+
+bool FileSystem::fileExists(std::string_view path) {
+    std::error_code ec;
+    return fs::is_regular_file(normalize(path), ec);
+}
+
+bool FileSystem::directoryExists(std::string_view path) {
+    std::error_code ec;
+    return fs::is_directory(normalize(path), ec);
+}
+
+bool FileSystem::createDirectory(std::string_view path) {
+    const std::string dir = normalize(path);
+    if (dir.empty())
+        return false;
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    return fs::is_directory(dir, ec);
+}
+
+bool FileSystem::deleteFile(std::string_view path) {
+    const std::string file = normalize(path);
+    std::error_code ec;
+    // A symlink is removed itself, never what it points to.
+    const fs::file_status st = fs::symlink_status(file, ec);
+    if (ec || !fs::exists(st) || fs::is_directory(st))
+        return false;
+    return fs::remove(file, ec);
+}
+
+bool FileSystem::deleteDirectory(std::string_view path, bool recursive) {
+    const std::string dir = normalize(path);
+    std::error_code ec;
+    if (!fs::is_directory(fs::symlink_status(dir, ec)))
+        return false;
+    if (recursive)
+        return fs::remove_all(dir, ec) > 0 && !ec;
+    return fs::remove(dir, ec);
+}
+
+std::vector<std::string> FileSystem::listFiles(std::string_view dir) {
+    return listEntries(dir, false);
+}
+
+std::vector<std::string> FileSystem::listDirectories(std::string_view dir) {
+    return listEntries(dir, true);
+}
+
+std::string FileSystem::fileName(std::string_view path) {
+    const std::string p = normalize(path);
+    return p.substr(p.rfind('/') + 1);
+}
+
+// A leading dot starts a hidden name, not an extension: ".config" stays ".config".
+std::string FileSystem::fileNameWithoutExtension(std::string_view path) {
+    std::string name = fileName(path);
+    const size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0)
+        name.resize(dot);
+    return name;
+}
+
+bool FileSystem::readAllBytes(std::string_view path, std::vector<uint8_t>& out) {
+    return readFile(path, out);
+}
+
+bool FileSystem::readAllText(std::string_view path, std::string& out) {
+    return readFile(path, out);
+}
+
+bool FileSystem::writeAllBytes(std::string_view path, const std::vector<uint8_t>& bytes) {
+    return writeFile(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+}
+
+bool FileSystem::writeAllText(std::string_view path, std::string_view text) {
+    return writeFile(path, text);
+}
+
+std::string_view FileSystem::invalidFileNameChars() {
+    static constexpr char chars[] = {'\0', '/', '\\'};
+    return {chars, sizeof chars};
+}
+
+FileRequest FileRequest::get(std::string_view path) {
+    FileRequest request;
+    request.path = FileSystem::normalize(path);
+    request.success = FileSystem::readAllBytes(request.path, request.bytes);
+    if (!request.success)
+        request.error =
+            (FileSystem::fileExists(request.path) ? "cannot read " : "file not found: ") + request.path;
+    return request;
+}
+
+} // namespace kx

@@ -1,0 +1,56 @@
+#include "platform/core/CloneContext.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Handle.h"
+
+namespace kx {
+
+void HandleBase::trackSlow() { cloning_->handles_.insert(this); }
+
+void HandleBase::untrackSlow() { cloning_->handles_.erase(this); }
+
+std::unique_ptr<GameObject> CloneContext::cloneTree(const GameObject& original) {
+    CloneContext context;
+    CloneContext* outer = HandleBase::cloning_;
+    HandleBase::cloning_ = &context;
+    std::unique_ptr<GameObject> copy = context.copy(original);
+    HandleBase::cloning_ = outer;
+    context.remap();
+    copy->syncActiveFlags(true);
+    return copy;
+}
+
+std::unique_ptr<GameObject> CloneContext::copy(const GameObject& original) {
+    std::unique_ptr<GameObject> copy(new GameObject(original.name_, false));
+    copy->tag_ = original.tag_;
+    copy->layer_ = original.layer_;
+    copy->activeSelf_ = original.activeSelf_;
+    copy->activeInHierarchy_ = original.activeInHierarchy_;
+    copies_.emplace(original.id().packed(), copy.get());
+
+    copy->components_.reserve(original.components_.size());
+    for (const auto& component : original.components_) {
+        std::unique_ptr<Component> c = component->type_->clone(*component);
+        c->gameObject_ = copy.get();
+        c->type_ = component->type_;
+        copies_.emplace(component->id().packed(), c.get());
+        copy->components_.push_back(std::move(c));
+    }
+    copy->children_.reserve(original.children_.size());
+    for (const auto& child : original.children_) {
+        std::unique_ptr<GameObject> c = this->copy(*child);
+        c->parent_ = copy.get();
+        copy->children_.push_back(std::move(c));
+    }
+    return copy;
+}
+
+void CloneContext::remap() {
+    for (HandleBase* handle : handles_) {
+        auto it = copies_.find(handle->id_.packed());
+        if (it != copies_.end())
+            handle->id_ = it->second->id();
+    }
+}
+
+} // namespace kx

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "platform/core/Handle.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace kx {
+
+class Collider;
+struct Collision;
+class Component;
+
+// What the engine knows of a component's concrete class: how to copy it and which per-frame
+// callbacks it overrides (only those are dispatched).
+struct ComponentType {
+    enum Phase : uint8_t { Update = 1, FixedUpdate = 2, LateUpdate = 4 };
+    std::unique_ptr<Component> (*clone)(const Component&) = nullptr;
+    uint8_t phases = 0;
+};
+
+// Base of every behaviour on a scene object. Override the callbacks as public members:
+// awake (creation) and onEnable run inside the call that creates or switches the component on;
+// start once before its first frame or physics step; update / fixedUpdate / lateUpdate each frame
+// or step while enabled on an active object; onDisable and onDestroy on the way out.
+// Contact callbacks come from the physics world after each step.
+class Component : public Object {
+public:
+    Component() = default;
+    Component(const Component& other);
+    Component& operator=(const Component&) = delete;
+    ~Component() override;
+
+    GameObject& gameObject() const { return *gameObject_; }
+    Transform& transform() const;
+    const std::string& name() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+    bool hasStarted() const { return started_; }
+    bool isPendingDestroy() const;
+
+    template <typename T>
+    T* getComponent() const;
+    template <typename T>
+    T* getComponentInChildren(bool includeInactive = false) const;
+    template <typename T>
+    T* getComponentInParent(bool includeInactive = false) const;
+    template <typename T>
+    std::vector<T*> getComponents() const;
+    template <typename T>
+    std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
+
+    // Timed routines owned by this component. A routine runs at once up to its first wait. All
+    // routines of a component die when it is destroyed or its object is switched off.
+    RoutineHandle startRoutine(Routine routine);
+    void stopRoutine(RoutineHandle handle);
+    void stopAllRoutines();
+
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void fixedUpdate() {}
+    virtual void lateUpdate() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+
+    virtual void onCollisionEnter(const Collision&) {}
+    virtual void onCollisionStay(const Collision&) {}
+    virtual void onCollisionExit(const Collision&) {}
+    virtual void onTriggerEnter(Collider&) {}
+    virtual void onTriggerStay(Collider&) {}
+    virtual void onTriggerExit(Collider&) {}
+
+    const ComponentType& componentType() const { return *type_; }
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    friend class RoutineScheduler;
+    friend class CloneContext;
+
+    GameObject* gameObject_ = nullptr;
+    const ComponentType* type_ = nullptr;
+    uint64_t sequence_ = 0;  // creation order within the scene, the order callbacks run in
+    int routineCount_ = 0;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;  // onEnable ran without a matching onDisable
+    bool pendingDestroy_ = false;
+    bool dead_ = false;
+};
+
+template <typename T>
+const ComponentType& componentTypeOf() {
+    using Base = Component;
+    static const ComponentType type{
+        [](const Component& c) -> std::unique_ptr<Component> {
+            return std::make_unique<T>(static_cast<const T&>(c));
+        },
+        static_cast<uint8_t>((std::is_same_v<decltype(&T::update), void (Base::*)()> ? 0 : ComponentType::Update) |
+                             (std::is_same_v<decltype(&T::fixedUpdate), void (Base::*)()> ? 0
+                                                                                          : ComponentType::FixedUpdate) |
+                             (std::is_same_v<decltype(&T::lateUpdate), void (Base::*)()> ? 0
+                                                                                         : ComponentType::LateUpdate))};
+    return type;
+}
+
+} // namespace kx

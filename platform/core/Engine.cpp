@@ -1,0 +1,140 @@
+#include "platform/core/Engine.h"
+
+#include "platform/base/Log.h"
+#include "platform/core/EngineSystem.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Time.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+namespace kx {
+namespace {
+Engine* currentEngine = nullptr;
+}
+
+Engine::Engine() : scene_(std::make_unique<Scene>("Untitled")) {
+    assert(!currentEngine && "one engine at a time");
+    currentEngine = this;
+    Time::state() = Time::State{};
+    scene_->finishBuilding();
+}
+
+Engine::~Engine() {
+    for (EngineSystem* s : systems_)
+        s->sceneUnloading(*scene_);
+    scene_->destroyAll();
+    routines_.clear();
+    // Templates hold components of this engine's run; later engines build them anew.
+    Resources::unloadAll();
+    scene_.reset();
+    currentEngine = nullptr;
+}
+
+Engine& Engine::current() {
+    assert(currentEngine && "no engine");
+    return *currentEngine;
+}
+
+Engine* Engine::tryCurrent() { return currentEngine; }
+
+void Engine::addSystem(EngineSystem& system) {
+    if (std::find(systems_.begin(), systems_.end(), &system) == systems_.end())
+        systems_.push_back(&system);
+}
+
+void Engine::removeSystem(EngineSystem& system) { std::erase(systems_, &system); }
+
+void Engine::runFrame(float realDelta) {
+    if (!std::isfinite(realDelta) || realDelta < 0.0f)
+        realDelta = 0.0f;
+    Time::State& t = Time::state();
+    inFrame_ = true;
+
+    t.frameCount++;
+    t.unscaledDeltaTime = realDelta;
+    t.unscaledTime += realDelta;
+    t.realtime += realDelta;
+    t.deltaTime = std::min(realDelta, t.maximumDeltaTime) * t.timeScale;
+    t.time += t.deltaTime;
+
+    applyPendingLoad();
+    scene_->flushStarts();
+    runFixedSteps();
+
+    scene_->flushStarts();
+    scene_->dispatchUpdate();
+    routines_.resumeWaiting();
+    for (EngineSystem* s : systems_)
+        s->afterUpdate(t.deltaTime);
+    scene_->flushStarts();
+    scene_->dispatchLateUpdate();
+
+    flushDestroyed();
+    for (EngineSystem* s : systems_)
+        s->render();
+    routines_.resumeEndOfFrame();
+    flushDestroyed();
+    inFrame_ = false;
+}
+
+void Engine::runFixedSteps() {
+    Time::State& t = Time::state();
+    // Catch the physics clock up with game time, never more than the frame cap allows.
+    const int maxSteps = std::max(1, static_cast<int>(std::ceil(t.maximumDeltaTime / t.fixedDeltaTime)));
+    for (int i = 0; i < maxSteps && t.fixedTime + t.fixedDeltaTime <= t.time + 1e-9; ++i) {
+        t.fixedTime += t.fixedDeltaTime;
+        t.inFixedStep = true;
+        scene_->flushStarts();
+        scene_->dispatchFixedUpdate();
+        for (EngineSystem* s : systems_)
+            s->fixedStep(t.fixedDeltaTime);
+        t.inFixedStep = false;
+        ++fixedSteps_;
+    }
+    // Time the cap dropped is forgotten rather than replayed later.
+    if (t.fixedTime + t.fixedDeltaTime <= t.time)
+        t.fixedTime = t.time - std::fmod(t.time - t.fixedTime, static_cast<double>(t.fixedDeltaTime));
+}
+
+void Engine::flushDestroyed() { scene_->flushDestroyed(Time::timeAsDouble()); }
+
+void Engine::run(float seconds, float frameDelta) {
+    if (!(frameDelta > 0.0f))
+        frameDelta = 1.0f / 60.0f;
+    const double end = Time::realtimeAsDouble() + seconds - 1e-6;
+    while (Time::realtimeAsDouble() < end)
+        runFrame(frameDelta);
+}
+
+void Engine::requestSceneLoad(std::string name, std::function<void()> build) {
+    pendingName_ = std::move(name);
+    pendingBuild_ = std::move(build);
+}
+
+void Engine::applyPendingLoad() {
+    if (!pendingBuild_)
+        return;
+    std::function<void()> build = std::move(pendingBuild_);
+    pendingBuild_ = nullptr;
+    loadSceneNow(std::move(pendingName_), build);
+}
+
+void Engine::loadSceneNow(std::string name, const std::function<void()>& build) {
+    for (EngineSystem* s : systems_)
+        s->sceneUnloading(*scene_);
+    scene_->destroyAll();
+    scene_ = std::make_unique<Scene>(std::move(name));
+    Time::State& t = Time::state();
+    t.levelLoadTime = t.time;
+    // Objects made while building stay dormant; the whole scene goes live at once, in order.
+    build();
+    scene_->finishBuilding();
+    for (EngineSystem* s : systems_)
+        s->sceneLoaded(*scene_);
+    Log::debug("scene '{}' loaded with {} objects", scene_->name(), scene_->objectCount());
+}
+
+} // namespace kx

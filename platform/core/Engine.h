@@ -1,0 +1,76 @@
+#pragma once
+
+#include "platform/core/RoutineScheduler.h"
+#include "platform/core/Scene.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kx {
+
+class EngineSystem;
+
+// Owns the live scene and steps it. One engine exists at a time (tests make their own).
+//
+// Order of one frame, fixed for good (game code relies on it):
+//   1. clocks advance: unscaled delta as given, game delta = min(delta, maximum) * time scale
+//   2. a requested scene load takes effect (old scene destroyed, new one built and made live)
+//   3. pending starts
+//   4. physics steps while the physics clock is behind game time; each: pending starts,
+//      fixedUpdate, then every system's fixedStep (simulation and its contact callbacks)
+//   5. pending starts, then update
+//   6. timed routines whose game-time, real-time, next-frame or condition wait has ended
+//   7. every system's afterUpdate (animation, navigation agents)
+//   8. pending starts, then lateUpdate
+//   9. destruction of everything destroyed so far (onDisable, onDestroy, then freed)
+//  10. every system's render
+//  11. routines waiting for the end of the frame
+//  12. destruction of what the end-of-frame routines destroyed
+// Creation runs awake and onEnable inside the creating call; start runs at the next "pending
+// starts" point, so before the component's first physics step or frame. Within a phase components
+// run in creation order, routines in start order.
+class Engine {
+public:
+    Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    ~Engine();
+
+    static Engine& current();
+    static Engine* tryCurrent();
+
+    Scene& scene() { return *scene_; }
+    RoutineScheduler& routines() { return routines_; }
+
+    void addSystem(EngineSystem& system);
+    void removeSystem(EngineSystem& system);
+
+    void runFrame(float realDelta);
+    // Runs frames of frameDelta real seconds until at least seconds of real time have passed.
+    void run(float seconds, float frameDelta = 1.0f / 60.0f);
+    bool inFrame() const { return inFrame_; }
+
+    // Scene switching (through SceneManager).
+    void requestSceneLoad(std::string name, std::function<void()> build);
+    void loadSceneNow(std::string name, const std::function<void()>& build);
+    bool sceneLoadPending() const { return static_cast<bool>(pendingBuild_); }
+
+    uint64_t fixedStepsRun() const { return fixedSteps_; }
+
+private:
+    void applyPendingLoad();
+    void runFixedSteps();
+    void flushDestroyed();
+
+    std::unique_ptr<Scene> scene_;
+    RoutineScheduler routines_;
+    std::vector<EngineSystem*> systems_;
+    std::string pendingName_;
+    std::function<void()> pendingBuild_;
+    uint64_t fixedSteps_ = 0;
+    bool inFrame_ = false;
+};
+
+} // namespace kx

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "platform/core/Object.h"
+
+#include <cstddef>
+#include <type_traits>
+
+namespace kx {
+
+class CloneContext;
+
+// Untyped weak reference. While an object tree is being copied, every handle constructed or
+// assigned is reported to the copy so that references into the copied tree can be remapped.
+class HandleBase {
+public:
+    ObjectId id() const { return id_; }
+    Object* object() const { return Object::resolve(id_); }
+
+protected:
+    HandleBase() = default;
+    explicit HandleBase(const Object* object) : id_(object ? object->id() : ObjectId{}) { track(); }
+    HandleBase(const HandleBase& other) : id_(other.id_) { track(); }
+    HandleBase& operator=(const HandleBase& other) {
+        id_ = other.id_;
+        track();
+        return *this;
+    }
+    ~HandleBase() { untrack(); }
+
+    ObjectId id_;
+
+private:
+    void track() {
+        if (cloning_)
+            trackSlow();
+    }
+    void untrack() {
+        if (cloning_)
+            untrackSlow();
+    }
+    void trackSlow();
+    void untrackSlow();
+
+    static inline CloneContext* cloning_ = nullptr;
+    friend class CloneContext;
+};
+
+// Weak reference to an object or component: reads as none once its target has been freed. Every
+// reference a component keeps to another object must be one of these.
+template <typename T>
+class Handle : public HandleBase {
+    static_assert(std::is_base_of_v<Object, T>, "handles refer to engine objects");
+
+public:
+    Handle() = default;
+    Handle(std::nullptr_t) {}
+    Handle(T* object) : HandleBase(object) {}
+    Handle(T& object) : HandleBase(&object) {}
+    template <typename U, typename = std::enable_if_t<std::is_base_of_v<T, U>>>
+    Handle(const Handle<U>& other) : HandleBase(other) {}
+
+    T* get() const { return static_cast<T*>(object()); }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return object() != nullptr; }
+    bool valid() const { return object() != nullptr; }
+    void reset() { id_ = {}; }
+
+    bool operator==(const Handle& other) const { return get() == other.get(); }
+    bool operator==(const T* other) const { return get() == other; }
+    bool operator==(std::nullptr_t) const { return get() == nullptr; }
+};
+
+} // namespace kx
