@@ -5,9 +5,13 @@
 
 namespace kx {
 
-void HandleBase::trackSlow() { cloning_->handles_.insert(this); }
+void HandleBase::trackSlow() {
+    cloning_->handles_.insert(this);
+}
 
-void HandleBase::untrackSlow() { cloning_->handles_.erase(this); }
+void HandleBase::untrackSlow() {
+    cloning_->handles_.erase(this);
+}
 
 std::unique_ptr<GameObject> CloneContext::cloneTree(const GameObject& original) {
     CloneContext context;

@@ -11,15 +11,21 @@ Component::Component(const Component& other) : Object(other), type_(other.type_)
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return gameObject_->transform(); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
 
-const std::string& Component::name() const { return gameObject_->name(); }
+const std::string& Component::name() const {
+    return gameObject_->name();
+}
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && awoken_ && !dead_ && gameObject_->activeInHierarchy() && gameObject_->isLive();
 }
 
-bool Component::isPendingDestroy() const { return pendingDestroy_ || gameObject_->isPendingDestroy(); }
+bool Component::isPendingDestroy() const {
+    return pendingDestroy_ || gameObject_->isPendingDestroy();
+}
 
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled)

@@ -88,12 +88,12 @@ private:
 
     GameObject* gameObject_ = nullptr;
     const ComponentType* type_ = nullptr;
-    uint64_t sequence_ = 0;  // creation order within the scene, the order callbacks run in
+    uint64_t sequence_ = 0; // creation order within the scene, the order callbacks run in
     int routineCount_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
-    bool enabledCalled_ = false;  // onEnable ran without a matching onDisable
+    bool enabledCalled_ = false; // onEnable ran without a matching onDisable
     bool pendingDestroy_ = false;
     bool dead_ = false;
 };
@@ -105,11 +105,10 @@ const ComponentType& componentTypeOf() {
         [](const Component& c) -> std::unique_ptr<Component> {
             return std::make_unique<T>(static_cast<const T&>(c));
         },
-        static_cast<uint8_t>((std::is_same_v<decltype(&T::update), void (Base::*)()> ? 0 : ComponentType::Update) |
-                             (std::is_same_v<decltype(&T::fixedUpdate), void (Base::*)()> ? 0
-                                                                                          : ComponentType::FixedUpdate) |
-                             (std::is_same_v<decltype(&T::lateUpdate), void (Base::*)()> ? 0
-                                                                                         : ComponentType::LateUpdate))};
+        static_cast<uint8_t>(
+            (std::is_same_v<decltype(&T::update), void (Base::*)()> ? 0 : ComponentType::Update) |
+            (std::is_same_v<decltype(&T::fixedUpdate), void (Base::*)()> ? 0 : ComponentType::FixedUpdate) |
+            (std::is_same_v<decltype(&T::lateUpdate), void (Base::*)()> ? 0 : ComponentType::LateUpdate))};
     return type;
 }
 

@@ -38,14 +38,18 @@ Engine& Engine::current() {
     return *currentEngine;
 }
 
-Engine* Engine::tryCurrent() { return currentEngine; }
+Engine* Engine::tryCurrent() {
+    return currentEngine;
+}
 
 void Engine::addSystem(EngineSystem& system) {
     if (std::find(systems_.begin(), systems_.end(), &system) == systems_.end())
         systems_.push_back(&system);
 }
 
-void Engine::removeSystem(EngineSystem& system) { std::erase(systems_, &system); }
+void Engine::removeSystem(EngineSystem& system) {
+    std::erase(systems_, &system);
+}
 
 void Engine::runFrame(float realDelta) {
     if (!std::isfinite(realDelta) || realDelta < 0.0f)
@@ -99,7 +103,9 @@ void Engine::runFixedSteps() {
         t.fixedTime = t.time - std::fmod(t.time - t.fixedTime, static_cast<double>(t.fixedDeltaTime));
 }
 
-void Engine::flushDestroyed() { scene_->flushDestroyed(Time::timeAsDouble()); }
+void Engine::flushDestroyed() {
+    scene_->flushDestroyed(Time::timeAsDouble());
+}
 
 void Engine::run(float seconds, float frameDelta) {
     if (!(frameDelta > 0.0f))
@@ -128,7 +134,9 @@ void Engine::loadSceneNow(std::string name, const std::function<void()>& build) 
     scene_->destroyAll();
     scene_ = std::make_unique<Scene>(std::move(name));
     Time::State& t = Time::state();
-    t.levelLoadTime = t.time;
+    // Inside a frame the new scene counts from the frame's start, so that its physics steps, which
+    // run later in the same frame, never see a negative scene clock.
+    t.levelLoadTime = inFrame_ ? t.time - t.deltaTime : t.time;
     // Objects made while building stay dormant; the whole scene goes live at once, in order.
     build();
     scene_->finishBuilding();

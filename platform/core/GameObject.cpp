@@ -86,7 +86,9 @@ void GameObject::setLayer(int layer) {
     layer_ = layer;
 }
 
-Transform& GameObject::transform() const { return static_cast<Transform&>(*components_[0]); }
+Transform& GameObject::transform() const {
+    return static_cast<Transform&>(*components_[0]);
+}
 
 size_t GameObject::indexOf(const Component& component) const {
     for (size_t i = 0; i < components_.size(); ++i)

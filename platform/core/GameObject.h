@@ -38,7 +38,7 @@ public:
     void setTag(std::string tag) { tag_ = std::move(tag); }
     bool compareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
-    void setLayer(int layer);  // 0 to 31
+    void setLayer(int layer); // 0 to 31
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -74,7 +74,7 @@ public:
     GameObject* parent() const { return parent_; }
     size_t childCount() const { return children_.size(); }
     GameObject& child(size_t i) const { return *children_[i]; }
-    bool isUnder(const GameObject& ancestor) const;  // true for the object itself too
+    bool isUnder(const GameObject& ancestor) const; // true for the object itself too
 
 private:
     friend class Transform;
@@ -86,7 +86,7 @@ private:
     GameObject(std::string name, bool withTransform);
     Component& attach(std::unique_ptr<Component> component);
     void refreshActive(bool parentActive);
-    void syncActiveFlags(bool parentActive);  // no callbacks
+    void syncActiveFlags(bool parentActive); // no callbacks
     void setScene(Scene* scene);
     void wakeTree();
     void wake(Component& c);
@@ -101,7 +101,7 @@ private:
     bool retired_ = false;
     Scene* scene_ = nullptr;
     GameObject* parent_ = nullptr;
-    std::vector<std::unique_ptr<Component>> components_;  // [0] is the transform
+    std::vector<std::unique_ptr<Component>> components_; // [0] is the transform
     std::vector<std::unique_ptr<GameObject>> children_;
 };
 
@@ -194,7 +194,8 @@ std::vector<T*> Component::getComponentsInChildren(bool includeInactive) const {
 }
 
 template <typename T>
-T& Object::instantiate(const T& component, const Vector3& position, const Quaternion& rotation, Transform* parent) {
+T& Object::instantiate(const T& component, const Vector3& position, const Quaternion& rotation,
+                       Transform* parent) {
     const GameObject& original = component.gameObject();
     GameObject& copy = instantiate(original, position, rotation, parent);
     return static_cast<T&>(copy.componentAt(original.indexOf(component)));

@@ -12,7 +12,7 @@ struct Slot {
 
 // Process-wide: handles resolve without knowing which engine they belong to.
 struct Registry {
-    std::vector<Slot> slots{Slot{}};  // slot 0 is never used, so a zero id never resolves
+    std::vector<Slot> slots{Slot{}}; // slot 0 is never used, so a zero id never resolves
     std::vector<uint32_t> freeSlots;
 
     ObjectId add(Object* object) {
@@ -48,7 +48,9 @@ Object::Object() : id_(registry().add(this)) {}
 
 Object::Object(const Object&) : id_(registry().add(this)) {}
 
-Object::~Object() { releaseId(); }
+Object::~Object() {
+    releaseId();
+}
 
 void Object::releaseId() {
     if (id_.index != 0) {
@@ -72,8 +74,8 @@ Object* Object::resolve(ObjectId id) {
 #include "platform/core/CloneContext.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Transform.h"
 #include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 
 namespace kx {
 namespace {
@@ -107,9 +109,10 @@ GameObject& Object::instantiate(const GameObject& original, Transform& parent, b
     return place(CloneContext::cloneTree(original), &parent.gameObject(), &position, &rotation);
 }
 
-GameObject& Object::instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
-                                Transform* parent) {
-    return place(CloneContext::cloneTree(original), parent ? &parent->gameObject() : nullptr, &position, &rotation);
+GameObject& Object::instantiate(const GameObject& original, const Vector3& position,
+                                const Quaternion& rotation, Transform* parent) {
+    return place(CloneContext::cloneTree(original), parent ? &parent->gameObject() : nullptr, &position,
+                 &rotation);
 }
 
 void Object::destroy(GameObject& object, float delay) {

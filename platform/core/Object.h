@@ -36,9 +36,10 @@ public:
     // Deep copy of an object tree into the active scene (or under parent); creation and enable
     // callbacks of the copy run before these return.
     static GameObject& instantiate(const GameObject& original);
-    static GameObject& instantiate(const GameObject& original, Transform& parent, bool worldPositionStays = false);
-    static GameObject& instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
-                                   Transform* parent = nullptr);
+    static GameObject& instantiate(const GameObject& original, Transform& parent,
+                                   bool worldPositionStays = false);
+    static GameObject& instantiate(const GameObject& original, const Vector3& position,
+                                   const Quaternion& rotation, Transform* parent = nullptr);
     // The same, returning the copy's counterpart of a component of the original.
     template <typename T>
     static T& instantiate(const T& component, const Vector3& position, const Quaternion& rotation,

@@ -31,7 +31,9 @@ void Resources::registerTemplate(std::string path, Builder build) {
     e.root.reset();
 }
 
-bool Resources::has(std::string_view path) { return entries().count(FileSystem::normalize(path)) != 0; }
+bool Resources::has(std::string_view path) {
+    return entries().count(FileSystem::normalize(path)) != 0;
+}
 
 GameObject* Resources::load(std::string_view path) {
     auto it = entries().find(FileSystem::normalize(path));

@@ -40,7 +40,9 @@ void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
     RoutineScheduler::suspend(h, WaitKind::RealSeconds, seconds);
 }
 
-void NextFrame::await_suspend(Routine::Handle h) const { RoutineScheduler::suspend(h, WaitKind::NextFrame, 0.0); }
+void NextFrame::await_suspend(Routine::Handle h) const {
+    RoutineScheduler::suspend(h, WaitKind::NextFrame, 0.0);
+}
 
 void WaitForEndOfFrame::await_suspend(Routine::Handle h) const {
     RoutineScheduler::suspend(h, WaitKind::EndOfFrame, 0.0);

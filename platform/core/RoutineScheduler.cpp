@@ -8,7 +8,9 @@
 
 namespace kx {
 
-RoutineScheduler::~RoutineScheduler() { clear(); }
+RoutineScheduler::~RoutineScheduler() {
+    clear();
+}
 
 void RoutineScheduler::suspend(Routine::Handle h, WaitKind kind, double seconds) {
     Routine::promise_type& p = h.promise();
@@ -79,7 +81,7 @@ void RoutineScheduler::resume(size_t index) {
     ++depth_;
     h.resume();
     --depth_;
-    Entry& e = entries_[index];  // the vector may have grown meanwhile
+    Entry& e = entries_[index]; // the vector may have grown meanwhile
     e.running = false;
     if (e.cancelled) {
         e.handle = {};

@@ -48,7 +48,7 @@ private:
 
     std::vector<Entry> entries_;
     uint64_t nextId_ = 1;
-    int depth_ = 0;  // nested resumptions in progress
+    int depth_ = 0; // nested resumptions in progress
     bool needsCompact_ = false;
     bool inEndOfFrame_ = false;
     friend class Engine;

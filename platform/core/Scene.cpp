@@ -10,7 +10,9 @@ namespace kx {
 
 Scene::Scene(std::string name) : name_(std::move(name)) {}
 
-Scene::~Scene() { destroyAll(); }
+Scene::~Scene() {
+    destroyAll();
+}
 
 size_t Scene::objectCount() const {
     size_t n = 0;
@@ -51,7 +53,8 @@ GameObject& Scene::adopt(std::unique_ptr<GameObject> object, GameObject* parent)
 
 std::unique_ptr<GameObject> Scene::detach(GameObject& object) {
     auto& siblings = object.parent_ ? object.parent_->children_ : roots_;
-    auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == &object; });
+    auto it =
+        std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == &object; });
     std::unique_ptr<GameObject> owned = std::move(*it);
     siblings.erase(it);
     object.parent_ = nullptr;
@@ -74,7 +77,7 @@ void Scene::flushStarts() {
     for (size_t i = 0; i < pendingStart_.size(); ++i) {
         Component* c = pendingStart_[i];
         if (c->started_ || c->dead_ || c->isPendingDestroy() || !c->isActiveAndEnabled())
-            continue;  // a component switched off again rejoins when it is next enabled
+            continue; // a component switched off again rejoins when it is next enabled
         c->started_ = true;
         const uint8_t phases = c->type_->phases;
         if (phases & ComponentType::Update)
@@ -98,9 +101,15 @@ void Scene::dispatch(std::vector<Component*>& list, void (Component::*fn)()) {
     }
 }
 
-void Scene::dispatchUpdate() { dispatch(update_, &Component::update); }
-void Scene::dispatchFixedUpdate() { dispatch(fixedUpdate_, &Component::fixedUpdate); }
-void Scene::dispatchLateUpdate() { dispatch(lateUpdate_, &Component::lateUpdate); }
+void Scene::dispatchUpdate() {
+    dispatch(update_, &Component::update);
+}
+void Scene::dispatchFixedUpdate() {
+    dispatch(fixedUpdate_, &Component::fixedUpdate);
+}
+void Scene::dispatchLateUpdate() {
+    dispatch(lateUpdate_, &Component::lateUpdate);
+}
 
 void Scene::queueDestroy(Object& object, double dueTime) {
     if (dueTime > 0.0) {

@@ -15,9 +15,13 @@ std::map<std::string, SceneManager::Builder, std::less<>>& builders() {
 
 } // namespace
 
-void SceneManager::registerScene(std::string name, Builder build) { builders()[std::move(name)] = std::move(build); }
+void SceneManager::registerScene(std::string name, Builder build) {
+    builders()[std::move(name)] = std::move(build);
+}
 
-bool SceneManager::hasScene(std::string_view name) { return builders().find(name) != builders().end(); }
+bool SceneManager::hasScene(std::string_view name) {
+    return builders().find(name) != builders().end();
+}
 
 bool SceneManager::loadScene(std::string_view name) {
     auto it = builders().find(name);
@@ -49,8 +53,12 @@ std::shared_ptr<AsyncOperation> SceneManager::loadSceneAsync(std::string_view na
     return op;
 }
 
-Scene& SceneManager::activeScene() { return Engine::current().scene(); }
+Scene& SceneManager::activeScene() {
+    return Engine::current().scene();
+}
 
-const std::string& SceneManager::activeSceneName() { return Engine::current().scene().name(); }
+const std::string& SceneManager::activeSceneName() {
+    return Engine::current().scene().name();
+}
 
 } // namespace kx

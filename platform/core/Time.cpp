@@ -22,8 +22,12 @@ float Time::deltaTime() {
     return s.inFixedStep ? s.fixedDeltaTime : s.deltaTime;
 }
 
-float Time::fixedTime() { return static_cast<float>(state().fixedTime); }
-float Time::fixedDeltaTime() { return state().fixedDeltaTime; }
+float Time::fixedTime() {
+    return static_cast<float>(state().fixedTime);
+}
+float Time::fixedDeltaTime() {
+    return state().fixedDeltaTime;
+}
 
 void Time::setFixedDeltaTime(float seconds) {
     if (!std::isfinite(seconds) || seconds < 0.0001f) {
@@ -33,17 +37,27 @@ void Time::setFixedDeltaTime(float seconds) {
     state().fixedDeltaTime = seconds;
 }
 
-float Time::unscaledTime() { return static_cast<float>(state().unscaledTime); }
-float Time::unscaledDeltaTime() { return state().unscaledDeltaTime; }
-float Time::realtimeSinceStartup() { return static_cast<float>(state().realtime); }
+float Time::unscaledTime() {
+    return static_cast<float>(state().unscaledTime);
+}
+float Time::unscaledDeltaTime() {
+    return state().unscaledDeltaTime;
+}
+float Time::realtimeSinceStartup() {
+    return static_cast<float>(state().realtime);
+}
 
 float Time::timeSinceLevelLoad() {
     const State& s = state();
     return static_cast<float>((s.inFixedStep ? s.fixedTime : s.time) - s.levelLoadTime);
 }
 
-uint64_t Time::frameCount() { return state().frameCount; }
-float Time::timeScale() { return state().timeScale; }
+uint64_t Time::frameCount() {
+    return state().frameCount;
+}
+float Time::timeScale() {
+    return state().timeScale;
+}
 
 void Time::setTimeScale(float scale) {
     if (!std::isfinite(scale)) {
@@ -53,15 +67,23 @@ void Time::setTimeScale(float scale) {
     state().timeScale = std::clamp(scale, 0.0f, 100.0f);
 }
 
-float Time::maximumDeltaTime() { return state().maximumDeltaTime; }
+float Time::maximumDeltaTime() {
+    return state().maximumDeltaTime;
+}
 
 void Time::setMaximumDeltaTime(float seconds) {
     if (std::isfinite(seconds) && seconds > 0.0f)
         state().maximumDeltaTime = seconds;
 }
 
-bool Time::inFixedTimeStep() { return state().inFixedStep; }
-double Time::timeAsDouble() { return state().inFixedStep ? state().fixedTime : state().time; }
-double Time::realtimeAsDouble() { return state().realtime; }
+bool Time::inFixedTimeStep() {
+    return state().inFixedStep;
+}
+double Time::timeAsDouble() {
+    return state().inFixedStep ? state().fixedTime : state().time;
+}
+double Time::realtimeAsDouble() {
+    return state().realtime;
+}
 
 } // namespace kx

@@ -21,7 +21,7 @@ public:
     static float timeSinceLevelLoad();
     static uint64_t frameCount();
     static float timeScale();
-    static void setTimeScale(float scale);  // clamped to [0, 100]
+    static void setTimeScale(float scale); // clamped to [0, 100]
     static float maximumDeltaTime();
     static void setMaximumDeltaTime(float seconds);
     static bool inFixedTimeStep();

@@ -106,7 +106,9 @@ void Transform::lookAt(const Vector3& worldPoint, const Vector3& worldUp) {
     setForward(worldPoint - position(), worldUp);
 }
 
-void Transform::lookAt(const Transform& target, const Vector3& worldUp) { lookAt(target.position(), worldUp); }
+void Transform::lookAt(const Transform& target, const Vector3& worldUp) {
+    lookAt(target.position(), worldUp);
+}
 
 void Transform::rotate(const Vector3& eulerDeg, Space space) {
     const Quaternion q = Quaternion::euler(eulerDeg);
@@ -141,7 +143,9 @@ Vector3 Transform::inverseTransformPoint(const Vector3& worldPoint) const {
     return worldToLocalMatrix().multiplyPoint3x4(worldPoint);
 }
 
-Vector3 Transform::transformDirection(const Vector3& localDirection) const { return rotation() * localDirection; }
+Vector3 Transform::transformDirection(const Vector3& localDirection) const {
+    return rotation() * localDirection;
+}
 
 Vector3 Transform::inverseTransformDirection(const Vector3& worldDirection) const {
     return Quaternion::inverse(rotation()) * worldDirection;
@@ -160,7 +164,9 @@ const Matrix4x4& Transform::localToWorldMatrix() const {
     return world_;
 }
 
-Matrix4x4 Transform::worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+Matrix4x4 Transform::worldToLocalMatrix() const {
+    return localToWorldMatrix().inverse();
+}
 
 Transform* Transform::parent() const {
     GameObject* p = gameObject().parent();
@@ -177,7 +183,8 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
         return;
     }
     if (target && target->scene() != self.scene()) {
-        Log::warning("'{}': cannot move under '{}' of another scene or a template", self.name(), target->name());
+        Log::warning("'{}': cannot move under '{}' of another scene or a template", self.name(),
+                     target->name());
         return;
     }
     if (!self.scene()) {
@@ -208,9 +215,13 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
     self.refreshActive(target ? target->activeInHierarchy() : true);
 }
 
-size_t Transform::childCount() const { return gameObject().childCount(); }
+size_t Transform::childCount() const {
+    return gameObject().childCount();
+}
 
-Transform& Transform::child(size_t i) const { return gameObject().child(i).transform(); }
+Transform& Transform::child(size_t i) const {
+    return gameObject().child(i).transform();
+}
 
 Transform* Transform::find(std::string_view path) const {
     const size_t slash = path.find('/');
@@ -228,7 +239,9 @@ Transform* Transform::find(std::string_view path) const {
     return nullptr;
 }
 
-bool Transform::isChildOf(const Transform& ancestor) const { return gameObject().isUnder(ancestor.gameObject()); }
+bool Transform::isChildOf(const Transform& ancestor) const {
+    return gameObject().isUnder(ancestor.gameObject());
+}
 
 Transform& Transform::root() const {
     const GameObject* o = &gameObject();
@@ -256,7 +269,7 @@ void Transform::setSiblingIndex(size_t index) {
     GameObject& self = gameObject();
     GameObject* p = self.parent();
     if (!p)
-        return;  // root order follows creation
+        return; // root order follows creation
     auto& siblings = p->children_;
     auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == &self; });
     std::unique_ptr<GameObject> owned = std::move(*it);

@@ -68,7 +68,7 @@ public:
     Transform& child(size_t i) const;
     // Child by name, or by a path of names separated by '/'.
     Transform* find(std::string_view path) const;
-    bool isChildOf(const Transform& ancestor) const;  // true for itself too
+    bool isChildOf(const Transform& ancestor) const; // true for itself too
     Transform& root() const;
     size_t siblingIndex() const;
     void setSiblingIndex(size_t index);

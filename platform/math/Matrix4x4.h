@@ -21,10 +21,12 @@ struct Matrix4x4 {
     float& operator()(int r, int c) { return m[c * 4 + r]; }
 
     Matrix4x4 operator*(const Matrix4x4& o) const;
-    Vector3 multiplyPoint(const Vector3& p) const;       // with perspective divide
-    Vector3 multiplyPoint3x4(const Vector3& p) const;    // affine
-    Vector3 multiplyVector(const Vector3& v) const;      // no translation
-    Matrix4x4 inverse() const;                           // general inverse; identity when singular
+    Vector3 multiplyPoint(const Vector3& p) const;    // with perspective divide
+    Vector3 multiplyPoint3x4(const Vector3& p) const; // affine
+    Vector3 multiplyVector(const Vector3& v) const;   // no translation
+    // General inverse; identity when singular (|det| at most 1e-6 times the product of the column lengths,
+    // translation left out for affine matrices).
+    Matrix4x4 inverse() const;
     Matrix4x4 transpose() const;
     Vector3 getPosition() const { return {m[12], m[13], m[14]}; }
 };

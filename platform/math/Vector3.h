@@ -46,11 +46,18 @@ struct Vector3 {
     void normalize() { *this = normalized(); }
     bool isFinite() const;
 
-    static constexpr float dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+    static constexpr float dot(const Vector3& a, const Vector3& b) {
+        return a.x * b.x + a.y * b.y + a.z * b.z;
+    }
     static constexpr Vector3 cross(const Vector3& a, const Vector3& b) {
         return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
     }
-    static constexpr Vector3 scale(const Vector3& a, const Vector3& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+    static constexpr Vector3 scale(const Vector3& a, const Vector3& b) {
+        return {a.x * b.x, a.y * b.y, a.z * b.z};
+    }
+    // A unit vector perpendicular to v: cross(v, right) normalised, or cross(v, up) when v lies (nearly)
+    // along x. Zero for a (near) zero v.
+    static Vector3 perpendicular(const Vector3& v);
     static float distance(const Vector3& a, const Vector3& b);
     // Degrees in [0, 180]; 0 when either vector is (near) zero.
     static float angle(const Vector3& from, const Vector3& to);
@@ -60,8 +67,11 @@ struct Vector3 {
     static Vector3 lerp(const Vector3& a, const Vector3& b, float t);
     static Vector3 lerpUnclamped(const Vector3& a, const Vector3& b, float t);
     static Vector3 moveTowards(const Vector3& current, const Vector3& target, float maxDistanceDelta);
-    // Turns current toward target by at most maxRadiansDelta, its length moving toward the target's
-    // by at most maxMagnitudeDelta.
+    // Turns current toward target by at most maxRadiansDelta (never past it) in the plane of the two, or in
+    // the plane of current and perpendicular(current) when they are opposite; its length moves toward the
+    // target's by at most maxMagnitudeDelta (0 keeps current's length). Negative deltas move away. With a
+    // (near) zero vector, or when the two already point the same way: moveTowards(current, target,
+    // maxMagnitudeDelta).
     static Vector3 rotateTowards(const Vector3& current, const Vector3& target, float maxRadiansDelta,
                                  float maxMagnitudeDelta);
     static Vector3 project(const Vector3& v, const Vector3& onNormal);
@@ -74,6 +84,8 @@ struct Vector3 {
     std::string toString() const;
 };
 
-constexpr Vector3 operator*(float s, const Vector3& v) { return v * s; }
+constexpr Vector3 operator*(float s, const Vector3& v) {
+    return v * s;
+}
 
 } // namespace kx
