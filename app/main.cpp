@@ -1,1 +1,67 @@
-int main() { return 0; }
+#include "content/Content.h"
+#include "platform/base/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/io/FileSystem.h"
+
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+
+#include <string>
+#include <string_view>
+
+namespace {
+
+struct RunOptions {
+    std::string scene = kx::kStartUpScene;
+    float seconds = 5.0f;
+    float fps = 60.0f;
+    bool verbose = false;
+};
+
+int runHeadless(const RunOptions& options) {
+    kx::Engine engine;
+    kx::registerContent();
+    if (!kx::SceneManager::loadScene(options.scene))
+        return 1;
+    fmt::print("kranix: scene '{}', {:.2f} s at {} frames per second, headless\n", options.scene,
+               options.seconds, options.fps);
+    engine.run(options.seconds, 1.0f / options.fps);
+    fmt::print("kranix: {} frames, {} physics steps, {:.2f} s of game time; scene '{}' with {} objects\n",
+               kx::Time::frameCount(), engine.fixedStepsRun(), kx::Time::time(), kx::SceneManager::activeSceneName(),
+               engine.scene().objectCount());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"kranix: robot battle sandbox"};
+    app.require_subcommand(0, 1);
+    std::string dataDir, persistentDir;
+    app.add_option("--data-dir", dataDir, "read-only data folder (default: the installed data/)");
+    app.add_option("--persistent-dir", persistentDir, "folder for saved files and preferences");
+
+    RunOptions run;
+    CLI::App* runCmd = app.add_subcommand("run", "run the game headless for a while (the default)");
+    runCmd->add_option("--scene", run.scene, "scene to start with")->capture_default_str();
+    runCmd->add_option("--seconds", run.seconds, "real seconds to run")->capture_default_str()->check(
+        CLI::Range(0.0f, 86400.0f));
+    runCmd->add_option("--fps", run.fps, "frames per second")->capture_default_str()->check(CLI::Range(1.0f, 1000.0f));
+    runCmd->add_flag("--verbose", run.verbose, "log debug lines too");
+
+    CLI11_PARSE(app, argc, argv);
+
+    if (!dataDir.empty())
+        kx::FileSystem::setDataPath(dataDir);
+    if (!persistentDir.empty())
+        kx::FileSystem::setPersistentDataPath(persistentDir);
+    kx::Log::setThreshold(run.verbose ? kx::LogLevel::Debug : kx::LogLevel::Info);
+    // One stream, so the run's report and the game's log lines keep their order.
+    kx::Log::setSink([](kx::LogLevel level, std::string_view line) {
+        static constexpr const char* names[] = {"debug", "info", "warning", "error"};
+        fmt::print("[{}] {}\n", names[static_cast<int>(level)], line);
+    });
+    return runHeadless(run);
+}
