@@ -29,6 +29,9 @@ void registerStartUpScene() {
         GameObject& menu = GameObject::create("MainMenu");
         menu.addComponent<MainMenuMarker>();
     });
+    // Empty until the sandbox and the robot editor exist.
+    SceneManager::registerScene("Sandbox", [] {});
+    SceneManager::registerScene("Kranix Creator", [] {});
 }
 
 } // namespace kx

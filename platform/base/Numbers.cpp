@@ -153,9 +153,11 @@ std::optional<T> parseFloating(std::string_view text) {
     if (!text.empty())
         return std::nullopt;
 
-    std::string clean = integer + "." + std::string(fraction);
+    std::string clean;
+    clean.reserve(integer.size() + fraction.size() + exponentText.size() + 2);
+    clean.append(integer).append(".").append(fraction);
     if (!exponentText.empty())
-        clean += "e" + std::string(exponentText);
+        clean.append("e").append(exponentText);
     T value{};
     auto [ptr, ec] = std::from_chars(clean.data(), clean.data() + clean.size(), value);
     if (ec == std::errc::result_out_of_range) {

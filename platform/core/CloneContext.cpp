@@ -15,6 +15,8 @@ void HandleBase::untrackSlow() {
 
 std::unique_ptr<GameObject> CloneContext::cloneTree(const GameObject& original) {
     CloneContext context;
+    context.copies_.reserve(256);
+    context.handles_.reserve(256);
     CloneContext* outer = HandleBase::cloning_;
     HandleBase::cloning_ = &context;
     std::unique_ptr<GameObject> copy = context.copy(original);

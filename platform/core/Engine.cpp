@@ -7,8 +7,9 @@
 #include "platform/core/Time.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace kx {
 namespace {
@@ -16,7 +17,10 @@ Engine* currentEngine = nullptr;
 }
 
 Engine::Engine() : scene_(std::make_unique<Scene>("Untitled")) {
-    assert(!currentEngine && "one engine at a time");
+    if (currentEngine) {
+        std::fputs("kranix: a second engine was created while one exists\n", stderr);
+        std::abort();
+    }
     currentEngine = this;
     Time::state() = Time::State{};
     scene_->finishBuilding();
@@ -30,11 +34,16 @@ Engine::~Engine() {
     // Templates hold components of this engine's run; later engines build them anew.
     Resources::unloadAll();
     scene_.reset();
+    systems_.clear();
+    ownedSystems_.clear();
     currentEngine = nullptr;
 }
 
 Engine& Engine::current() {
-    assert(currentEngine && "no engine");
+    if (!currentEngine) {
+        std::fputs("kranix: engine used before one was created\n", stderr);
+        std::abort();
+    }
     return *currentEngine;
 }
 
@@ -43,8 +52,12 @@ Engine* Engine::tryCurrent() {
 }
 
 void Engine::addSystem(EngineSystem& system) {
-    if (std::find(systems_.begin(), systems_.end(), &system) == systems_.end())
-        systems_.push_back(&system);
+    if (std::find(systems_.begin(), systems_.end(), &system) != systems_.end())
+        return;
+    auto at = std::upper_bound(
+        systems_.begin(), systems_.end(), &system,
+        [](const EngineSystem* a, const EngineSystem* b) { return a->order() < b->order(); });
+    systems_.insert(at, &system);
 }
 
 void Engine::removeSystem(EngineSystem& system) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/EngineSystem.h"
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/Scene.h"
 
@@ -9,8 +10,6 @@
 #include <vector>
 
 namespace kx {
-
-class EngineSystem;
 
 // Owns the live scene and steps it. One engine exists at a time (tests make their own).
 //
@@ -46,6 +45,9 @@ public:
 
     void addSystem(EngineSystem& system);
     void removeSystem(EngineSystem& system);
+    // The engine's own instance of a service, made on first use and kept for the engine's life.
+    template <typename T>
+    T& system();
 
     void runFrame(float realDelta);
     // Runs frames of frameDelta real seconds until at least seconds of real time have passed.
@@ -67,10 +69,23 @@ private:
     std::unique_ptr<Scene> scene_;
     RoutineScheduler routines_;
     std::vector<EngineSystem*> systems_;
+    std::vector<std::unique_ptr<EngineSystem>> ownedSystems_;
     std::string pendingName_;
     std::function<void()> pendingBuild_;
     uint64_t fixedSteps_ = 0;
     bool inFrame_ = false;
 };
+
+template <typename T>
+T& Engine::system() {
+    for (const auto& s : ownedSystems_)
+        if (auto* t = dynamic_cast<T*>(s.get()))
+            return *t;
+    auto owned = std::make_unique<T>();
+    T& ref = *owned;
+    ownedSystems_.push_back(std::move(owned));
+    addSystem(ref);
+    return ref;
+}
 
 } // namespace kx

@@ -10,6 +10,10 @@ class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
 
+    // Systems step in ascending order (physics before navigation before animation); ties keep the
+    // order they were added in.
+    virtual int order() const { return 0; }
+
     // After the components' fixedUpdate: simulate one step and deliver its contacts.
     virtual void fixedStep(float /*dt*/) {}
     // After the frame's updates and routine resumptions (animation, agents), before lateUpdate.

@@ -49,8 +49,6 @@ private:
 // reference a component keeps to another object must be one of these.
 template <typename T>
 class Handle : public HandleBase {
-    static_assert(std::is_base_of_v<Object, T>, "handles refer to engine objects");
-
 public:
     Handle() = default;
     Handle(std::nullptr_t) {}
@@ -59,7 +57,11 @@ public:
     template <typename U, typename = std::enable_if_t<std::is_base_of_v<T, U>>>
     Handle(const Handle<U>& other) : HandleBase(other) {}
 
-    T* get() const { return static_cast<T*>(object()); }
+    // Checked here rather than in the class, so a class may hold handles to its own kind.
+    T* get() const {
+        static_assert(std::is_base_of_v<Object, T>, "handles refer to engine objects");
+        return static_cast<T*>(object());
+    }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return object() != nullptr; }

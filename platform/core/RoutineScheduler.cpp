@@ -29,6 +29,7 @@ void RoutineScheduler::suspend(Routine::Handle h, WaitKind kind, double seconds)
     case WaitKind::EndOfFrame:
         // The end of this frame, unless this frame's end-of-frame routines are already running.
         p.readyFrame = self.inEndOfFrame_ ? frame + 1 : frame;
+        ++self.endOfFrameWaiters_;
         break;
     default:
         break;
@@ -40,6 +41,8 @@ RoutineHandle RoutineScheduler::start(Component& owner, Routine routine) {
     if (!h)
         return {};
     const uint64_t id = nextId_++;
+    indexById_.emplace(id, entries_.size());
+    byOwner_[&owner].push_back(id);
     entries_.push_back(Entry{h, &owner, id});
     ++owner.routineCount_;
     resume(entries_.size() - 1);
@@ -47,51 +50,72 @@ RoutineHandle RoutineScheduler::start(Component& owner, Routine routine) {
 }
 
 void RoutineScheduler::stop(Component& owner, RoutineHandle handle) {
-    for (size_t i = 0; i < entries_.size(); ++i)
-        if (entries_[i].id == handle.id && entries_[i].owner == &owner) {
-            cancel(i);
-            return;
-        }
+    auto it = indexById_.find(handle.id);
+    if (it != indexById_.end() && entries_[it->second].owner == &owner)
+        cancel(it->second);
 }
 
 void RoutineScheduler::stopAll(Component& owner) {
-    for (size_t i = 0; i < entries_.size() && owner.routineCount_ > 0; ++i)
-        if (entries_[i].owner == &owner)
-            cancel(i);
+    auto it = byOwner_.find(&owner);
+    if (it == byOwner_.end())
+        return;
+    const std::vector<uint64_t> ids = std::move(it->second);
+    byOwner_.erase(it);
+    for (uint64_t id : ids)
+        if (auto found = indexById_.find(id); found != indexById_.end())
+            cancel(found->second);
 }
 
-void RoutineScheduler::cancel(size_t index) {
-    Entry& e = entries_[index];
-    if (e.cancelled || !e.handle)
+void RoutineScheduler::forget(const Entry& e) {
+    auto it = byOwner_.find(e.owner);
+    if (it == byOwner_.end())
         return;
+    std::erase(it->second, e.id);
+    if (it->second.empty())
+        byOwner_.erase(it);
+}
+
+// Marks an entry over; the routine's frame is destroyed unless it is the one running now.
+void RoutineScheduler::finish(Entry& e) {
     e.cancelled = true;
     --e.owner->routineCount_;
     needsCompact_ = true;
-    // A routine that stops itself is destroyed once it has suspended, in resume().
-    if (!e.running) {
+    forget(e);
+    if (!e.running && e.handle) {
+        if (e.handle.promise().wait == WaitKind::EndOfFrame)
+            --endOfFrameWaiters_;
         Routine::Handle h = e.handle;
         e.handle = {};
         h.destroy();
     }
 }
 
+void RoutineScheduler::cancel(size_t index) {
+    Entry& e = entries_[index];
+    if (!e.cancelled && e.handle)
+        finish(e);
+}
+
 void RoutineScheduler::resume(size_t index) {
-    entries_[index].running = true;
     Routine::Handle h = entries_[index].handle;
+    Routine::promise_type& p = h.promise();
+    if (p.wait == WaitKind::EndOfFrame)
+        --endOfFrameWaiters_;
+    p.wait = WaitKind::None;
+    entries_[index].running = true;
     ++depth_;
     h.resume();
     --depth_;
     Entry& e = entries_[index]; // the vector may have grown meanwhile
     e.running = false;
     if (e.cancelled) {
+        // Stopped from inside itself: destroy it now that it has suspended.
+        if (h.promise().wait == WaitKind::EndOfFrame)
+            --endOfFrameWaiters_;
         e.handle = {};
         h.destroy();
     } else if (h.done()) {
-        e.cancelled = true;
-        --e.owner->routineCount_;
-        e.handle = {};
-        h.destroy();
-        needsCompact_ = true;
+        finish(e);
     }
 }
 
@@ -99,8 +123,7 @@ bool RoutineScheduler::due(const Entry& e, bool endOfFrame) const {
     if (e.cancelled || e.running || !e.handle)
         return false;
     const Routine::promise_type& p = e.handle.promise();
-    const uint64_t frame = Time::frameCount();
-    if (p.readyFrame > frame)
+    if (p.readyFrame > Time::frameCount())
         return false;
     switch (p.wait) {
     case WaitKind::EndOfFrame:
@@ -129,6 +152,8 @@ void RoutineScheduler::resumeWaiting() {
 }
 
 void RoutineScheduler::resumeEndOfFrame() {
+    if (endOfFrameWaiters_ == 0)
+        return;
     inEndOfFrame_ = true;
     const size_t n = entries_.size();
     for (size_t i = 0; i < n; ++i)
@@ -142,7 +167,15 @@ void RoutineScheduler::compact() {
     if (!needsCompact_ || depth_ > 0)
         return;
     std::erase_if(entries_, [](const Entry& e) { return e.cancelled && !e.running; });
+    indexById_.clear();
+    for (size_t i = 0; i < entries_.size(); ++i)
+        indexById_.emplace(entries_[i].id, i);
     needsCompact_ = false;
+}
+
+size_t RoutineScheduler::size() const {
+    return static_cast<size_t>(
+        std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.cancelled; }));
 }
 
 void RoutineScheduler::clear() {
@@ -154,6 +187,9 @@ void RoutineScheduler::clear() {
         e.cancelled = true;
     }
     entries_.clear();
+    indexById_.clear();
+    byOwner_.clear();
+    endOfFrameWaiters_ = 0;
 }
 
 } // namespace kx

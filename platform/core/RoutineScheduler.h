@@ -2,6 +2,7 @@
 
 #include "platform/core/Routine.h"
 
+#include <unordered_map>
 #include <vector>
 
 namespace kx {
@@ -27,7 +28,8 @@ public:
     // Destroys every routine (engine teardown).
     void clear();
 
-    size_t size() const { return entries_.size(); }
+    // Routines alive now (stopped ones may still wait for the next compaction).
+    size_t size() const;
 
     // Used by the awaitables.
     static void suspend(Routine::Handle h, WaitKind kind, double seconds);
@@ -44,9 +46,14 @@ private:
     bool due(const Entry& e, bool endOfFrame) const;
     void resume(size_t index);
     void cancel(size_t index);
+    void finish(Entry& e);
+    void forget(const Entry& e);
     void compact();
 
     std::vector<Entry> entries_;
+    std::unordered_map<uint64_t, size_t> indexById_;
+    std::unordered_map<const Component*, std::vector<uint64_t>> byOwner_;
+    int endOfFrameWaiters_ = 0;
     uint64_t nextId_ = 1;
     int depth_ = 0; // nested resumptions in progress
     bool needsCompact_ = false;

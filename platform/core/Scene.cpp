@@ -129,7 +129,7 @@ void Scene::queueDestroy(Object& object, double dueTime) {
     destroyQueue_.push_back(object.id());
 }
 
-void Scene::retire(GameObject& object, std::vector<std::unique_ptr<GameObject>>& graveyard) {
+void Scene::retire(GameObject& object) {
     if (object.retired_)
         return;
     // Switch the tree off as deactivation would, then tell every woken component it is going.
@@ -152,7 +152,23 @@ void Scene::retire(GameObject& object, std::vector<std::unique_ptr<GameObject>>&
     };
     farewell(object, farewell);
     listsDirty_ = true;
-    graveyard.push_back(detach(object));
+    retiredRoots_.push_back(&object);
+}
+
+void Scene::sweepRetired(std::vector<std::unique_ptr<GameObject>>& graveyard) {
+    // One pass per sibling list, so destroying many siblings at once stays linear.
+    std::vector<std::vector<std::unique_ptr<GameObject>>*> lists;
+    for (GameObject* o : retiredRoots_)
+        lists.push_back(o->parent_ ? &o->parent_->children_ : &roots_);
+    std::sort(lists.begin(), lists.end());
+    lists.erase(std::unique(lists.begin(), lists.end()), lists.end());
+    for (auto* list : lists) {
+        for (auto& entry : *list)
+            if (entry->retired_)
+                graveyard.push_back(std::move(entry));
+        std::erase(*list, nullptr);
+    }
+    retiredRoots_.clear();
 }
 
 void Scene::retire(Component& component, std::vector<std::unique_ptr<Component>>& graveyard) {
@@ -205,11 +221,12 @@ bool Scene::flushDestroyed(double now) {
         for (ObjectId id : queue) {
             Object* o = Object::resolve(id);
             if (auto* go = dynamic_cast<GameObject*>(o))
-                retire(*go, deadObjects);
+                retire(*go);
             else if (auto* c = dynamic_cast<Component*>(o))
                 retire(*c, deadComponents);
         }
     }
+    sweepRetired(deadObjects);
     if (listsDirty_)
         compactLists();
 

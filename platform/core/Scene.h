@@ -55,7 +55,8 @@ private:
     };
 
     void dispatch(std::vector<Component*>& list, void (Component::*fn)());
-    void retire(GameObject& object, std::vector<std::unique_ptr<GameObject>>& graveyard);
+    void retire(GameObject& object);
+    void sweepRetired(std::vector<std::unique_ptr<GameObject>>& graveyard);
     void retire(Component& component, std::vector<std::unique_ptr<Component>>& graveyard);
     void compactLists();
 
@@ -66,6 +67,7 @@ private:
     std::vector<Component*> fixedUpdate_;
     std::vector<Component*> lateUpdate_;
     std::vector<ObjectId> destroyQueue_;
+    std::vector<GameObject*> retiredRoots_;
     std::vector<Delayed> delayedDestroy_;
     uint64_t sequence_ = 0;
     bool building_ = true;

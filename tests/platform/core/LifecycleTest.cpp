@@ -154,6 +154,32 @@ TEST_F(LifecycleTest, ObjectCreatedAndDestroyedInOneFrameNeverStarts) {
     EXPECT_EQ(events, (std::vector<std::string>{"g.awake", "g.enable", "g.disable", "g.destroy"}));
 }
 
+TEST_F(LifecycleTest, DestroyingSomeSiblingsKeepsTheOthersInOrder) {
+    GameObject& parent = GameObject::create("parent");
+    std::vector<Handle<GameObject>> roots, children;
+    for (int i = 0; i < 6; ++i) {
+        roots.emplace_back(GameObject::create("root" + std::to_string(i)));
+        children.emplace_back(GameObject::create("child" + std::to_string(i), parent));
+    }
+    for (int i = 0; i < 6; i += 2) {
+        Object::destroy(*roots[i]);
+        Object::destroy(*children[i]);
+    }
+    Object::destroy(*children[1]);
+    Object::destroy(*children[1]); // twice is harmless
+    engine.runFrame(0.0f);
+    ASSERT_EQ(parent.childCount(), 2u);
+    EXPECT_EQ(parent.child(0).name(), "child3");
+    EXPECT_EQ(parent.child(1).name(), "child5");
+    Scene& scene = engine.scene();
+    ASSERT_EQ(scene.rootCount(), 4u);
+    EXPECT_EQ(scene.root(0).name(), "parent");
+    EXPECT_EQ(scene.root(1).name(), "root1");
+    EXPECT_EQ(scene.root(3).name(), "root5");
+    EXPECT_FALSE(children[1].valid());
+    EXPECT_TRUE(children[3].valid());
+}
+
 TEST_F(LifecycleTest, ComponentDestroyedAloneLeavesItsObject) {
     GameObject& o = GameObject::create("a");
     Recorder& r = o.addComponent<Recorder>("a");
@@ -243,6 +269,40 @@ TEST_F(LifecycleTest, InsidePhysicsStepsTimeIsThePhysicsClock) {
     EXPECT_FLOAT_EQ(p.deltas[0], 0.01f);
     EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.01f);
     EXPECT_NEAR(Time::time(), 0.025f, 1e-6f);
+}
+
+TEST_F(LifecycleTest, SystemsStepAtTheirPlacesInTheFrameAndInTheirOrder) {
+    struct Probe : EngineSystem {
+        std::string name;
+        int rank = 0;
+        int order() const override { return rank; }
+        void fixedStep(float) override { events.push_back(name + ".step"); }
+        void afterUpdate(float) override { events.push_back(name + ".after"); }
+        void render() override { events.push_back(name + ".render"); }
+    };
+    struct EndOfFrame : Component {
+        Routine wait() {
+            co_await WaitForEndOfFrame{};
+            events.push_back("eof");
+        }
+    };
+    Probe late, early;
+    late.name = "late";
+    late.rank = 10;
+    early.name = "early";
+    engine.addSystem(late);
+    engine.addSystem(early);
+    GameObject& o = GameObject::create("a");
+    o.addComponent<Recorder>("a");
+    EndOfFrame& e = o.addComponent<EndOfFrame>();
+    e.startRoutine(e.wait());
+    events.clear();
+    engine.runFrame(0.02f);
+    EXPECT_EQ(events, (std::vector<std::string>{"a.start", "a.fixed", "early.step", "late.step", "a.update",
+                                                "early.after", "late.after", "a.late", "early.render",
+                                                "late.render", "eof"}));
+    engine.removeSystem(late);
+    engine.removeSystem(early);
 }
 
 } // namespace

@@ -77,8 +77,8 @@ INSTANTIATE_TEST_SUITE_P(Scales, RoutineTimeScaleTest,
                                            // a wait of zero still ends only in the next frame
                                            ScaleCase{1.0f, 0.0f, 1}, ScaleCase{0.0f, 0.0f, 1}),
                          [](const ::testing::TestParamInfo<ScaleCase>& p) {
-                             return "scale" + std::to_string(static_cast<int>(p.param.scale * 100)) + "_wait" +
-                                    std::to_string(static_cast<int>(p.param.waitSeconds * 100));
+                             return "scale" + std::to_string(static_cast<int>(p.param.scale * 100)) +
+                                    "_wait" + std::to_string(static_cast<int>(p.param.waitSeconds * 100));
                          });
 
 TEST_F(RoutineTest, RealtimeWaitGoesOnWhilePaused) {

@@ -1,0 +1,76 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace kx {
+namespace {
+
+// Prints the usual table, and keeps each benchmark's last run for the summary.
+class SummaryReporter : public benchmark::ConsoleReporter {
+public:
+    // Plain text: the output usually goes to a log.
+    SummaryReporter() : ConsoleReporter(OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration && !r.error_occurred && r.iterations > 0)
+                runs_[r.run_name.function_name] = r;
+    }
+
+    void printSummary() const {
+        std::printf("\nsummary\n");
+        const Run* engine = find("BM_FrameDispatch");
+        const Run* plain = find("BM_PlainVirtualCalls");
+        if (engine && plain) {
+            const double e = counter(*engine, "per_component") * 1e9;
+            const double p = counter(*plain, "per_component") * 1e9;
+            std::printf("engine dispatch: %.2f ns per component\n", e);
+            std::printf("plain virtual calls: %.2f ns per component\n", p);
+            std::printf("dispatch ratio: %.2f\n", e / p);
+        }
+        if (const Run* copy = find("BM_Instantiate"))
+            std::printf("instantiate: %.2f us per copy\n", counter(*copy, "per_copy") * 1e6);
+        const Run* with = find("BM_FrameWithRoutines");
+        const Run* without = find("BM_FrameWithoutRoutines");
+        if (with && without) {
+            const double w = frameNs(*with);
+            const double wo = frameNs(*without);
+            std::printf("frame: %.1f us with %.0f routines, %.0f ns without\n", w / 1e3,
+                        counter(*with, "routines"), wo);
+            std::printf("routines: %.2f ns per routine per frame\n", (w - wo) / counter(*with, "routines"));
+        }
+    }
+
+private:
+    const Run* find(const std::string& name) const {
+        auto it = runs_.find(name);
+        return it == runs_.end() ? nullptr : &it->second;
+    }
+    static double counter(const Run& r, const std::string& name) {
+        auto it = r.counters.find(name);
+        return it == r.counters.end() ? 0.0 : it->second.value;
+    }
+    static double frameNs(const Run& r) {
+        return r.real_accumulated_time * 1e9 / static_cast<double>(r.iterations);
+    }
+
+    std::map<std::string, Run> runs_;
+};
+
+} // namespace
+} // namespace kx
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    kx::SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printSummary();
+    benchmark::Shutdown();
+    return 0;
+}
