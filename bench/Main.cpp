@@ -43,6 +43,25 @@ public:
                         counter(*with, "routines"), wo);
             std::printf("routines: %.2f ns per routine per frame\n", (w - wo) / counter(*with, "routines"));
         }
+        const Run* ours = find("BM_PhysicsSettleEngine");
+        const Run* raw = find("BM_PhysicsSettleBullet");
+        if (ours && raw) {
+            const double o = counter(*ours, "per_step") * 1e3;
+            const double b = counter(*raw, "per_step") * 1e3;
+            std::printf("1,000 boxes settling: %.2f ms per step, %.2f ms in bare Bullet, ratio %.2f\n", o, b,
+                        o / b);
+        }
+        for (const char* name :
+             {"BM_PhysicsRaycast", "BM_PhysicsRaycastNoAutoSync", "BM_PhysicsRaycastBullet"})
+            if (const Run* rays = find(name))
+                std::printf("%s: %.2f us per ray\n", name + 3, counter(*rays, "per_ray") * 1e6);
+        if (const Run* build = find("BM_NavMeshBuildThreeSizes"))
+            std::printf("navigation meshes, three sizes over 200 m x 200 m with 200 boxes: %.1f ms\n",
+                        counter(*build, "per_build") * 1e3);
+        if (const Run* carve = find("BM_NavCarve200Obstacles"))
+            std::printf("200 carving obstacles added: %.1f ms\n", counter(*carve, "per_carve") * 1e3);
+        if (const Run* path = find("BM_NavPathAcrossMap"))
+            std::printf("path across the map: %.1f us\n", counter(*path, "per_path") * 1e6);
     }
 
 private:

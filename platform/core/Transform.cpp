@@ -13,6 +13,7 @@ Transform::Transform(const Transform& other)
       localScale_(other.localScale_) {}
 
 void Transform::markDirty() {
+    ++changes_;
     // Invariant: below a dirty transform everything is dirty, so the walk stops there.
     if (dirty_)
         return;

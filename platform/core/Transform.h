@@ -73,6 +73,9 @@ public:
     size_t siblingIndex() const;
     void setSiblingIndex(size_t index);
 
+    // Goes up whenever any transform anywhere changes, so services can skip work when nothing moved.
+    static uint64_t changeCount() { return changes_; }
+
 private:
     friend class Scene;
     void markDirty();
@@ -86,6 +89,7 @@ private:
     mutable Quaternion worldRotation_;
     mutable Vector3 worldScale_ = Vector3::one();
     mutable bool dirty_ = true;
+    static inline uint64_t changes_ = 0;
 };
 
 } // namespace kx

@@ -1,0 +1,354 @@
+#include "platform/physics/Physics.h"
+
+#include "platform/base/Log.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/BulletMath.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsBody.h"
+#include "platform/physics/PhysicsShape.h"
+#include "platform/physics/PhysicsWorldImpl.h"
+#include "platform/physics/Rigidbody.h"
+
+#include <algorithm>
+
+namespace kx {
+namespace {
+
+using Impl = PhysicsWorld::Impl;
+
+// Bullet works in single precision: rays are cut to this length.
+constexpr float kMaxReach = 1e5f;
+
+Impl& syncedWorld() {
+    Impl& impl = PhysicsWorld::get().impl();
+    if (impl.autoSyncTransforms)
+        impl.syncForQuery();
+    return impl;
+}
+
+struct Filter {
+    uint32_t mask;
+    bool triggers;
+
+    // The layer as it is now: a change made this frame counts for queries at once.
+    bool accepts(const PhysicsShape& s) const {
+        return ((mask >> s.collider().gameObject().layer()) & 1u) && (triggers || !s.trigger());
+    }
+    // Own objects are decided whole; a body's colliders one by one.
+    bool acceptsObject(const btCollisionObject* o) const {
+        if (o->getUserIndex() == Impl::kShapeObject)
+            return accepts(*static_cast<const PhysicsShape*>(o->getUserPointer()));
+        return o->getUserIndex() == Impl::kBodyObject;
+    }
+};
+
+Filter makeFilter(const Impl& impl, int layerMask, QueryTriggerInteraction triggers) {
+    const bool hit = triggers == QueryTriggerInteraction::Collide ||
+                     (triggers == QueryTriggerInteraction::UseGlobal && impl.queriesHitTriggers);
+    return {static_cast<uint32_t>(layerMask), hit};
+}
+
+// The collider behind a query result: a compound child carries its own pointer.
+PhysicsShape* shapeOfResult(const Impl& impl, const btCollisionObject* object, const btCollisionShape* shape,
+                            int childIndex) {
+    if (shape)
+        if (auto* s = static_cast<PhysicsShape*>(shape->getUserPointer()))
+            return s;
+    return impl.shapeOf(object, childIndex);
+}
+
+void fillHit(RaycastHit& hit, PhysicsShape& s, const Vector3& point, const Vector3& normal, float distance) {
+    hit.point = point;
+    hit.normal = normal;
+    hit.distance = distance;
+    hit.collider = &s.collider();
+    hit.rigidbody = s.owner() ? &s.owner()->rigidbody() : nullptr;
+    hit.transform = hit.rigidbody ? &hit.rigidbody->transform() : &s.collider().transform();
+}
+
+struct Found {
+    PhysicsShape* shape;
+    float fraction;
+    btVector3 normal;
+    btVector3 point;
+};
+
+// Keeps the nearest hit of each collider that passes the filter and does not hold the ray's start.
+struct RayCallback : btCollisionWorld::RayResultCallback {
+    RayCallback(const Impl& impl, const Filter& filter, const btVector3& from, bool all)
+        : impl_(impl), filter_(filter), from_(from), all_(all) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return filter_.acceptsObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        PhysicsShape* s = impl_.shapeOf(r.m_collisionObject, child);
+        if (!s || !filter_.accepts(*s) || s->contains(from_))
+            return m_closestHitFraction;
+        const btVector3 normal =
+            normalInWorldSpace ? r.m_hitNormalLocal
+                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        m_collisionObject = r.m_collisionObject;
+        auto it = std::find_if(found.begin(), found.end(), [s](const Found& f) { return f.shape == s; });
+        if (it == found.end())
+            found.push_back({s, r.m_hitFraction, normal, {}});
+        else if (r.m_hitFraction < it->fraction)
+            *it = {s, r.m_hitFraction, normal, {}};
+        if (!all_ && r.m_hitFraction < m_closestHitFraction)
+            m_closestHitFraction = r.m_hitFraction;
+        return m_closestHitFraction;
+    }
+
+    std::vector<Found> found;
+
+private:
+    const Impl& impl_;
+    Filter filter_;
+    btVector3 from_;
+    bool all_;
+};
+
+std::vector<Found> castRay(Impl& impl, const Vector3& origin, const Vector3& direction, float maxDistance,
+                           int layerMask, QueryTriggerInteraction triggers, bool all, Vector3& dir,
+                           float& reach) {
+    dir = direction.normalized();
+    if (!origin.isFinite() || !dir.isFinite() || dir.sqrMagnitude() == 0.0f || !(maxDistance > 0))
+        return {};
+    reach = std::min(maxDistance, kMaxReach);
+    const btVector3 from = toBt(origin);
+    const btVector3 to = from + toBt(dir) * reach;
+    RayCallback cb(impl, makeFilter(impl, layerMask, triggers), from, all);
+    impl.world->rayTest(from, to, cb);
+    // Ties broken by creation order, so that equal distances come out the same every run.
+    std::sort(cb.found.begin(), cb.found.end(), [](const Found& a, const Found& b) {
+        return a.fraction != b.fraction ? a.fraction < b.fraction : a.shape->serial() < b.shape->serial();
+    });
+    return std::move(cb.found);
+}
+
+struct SweepCallback : btCollisionWorld::ConvexResultCallback {
+    SweepCallback(const Impl& impl, const Filter& filter, const Vector3& origin, float radius)
+        : impl_(impl), filter_(filter), origin_(origin), radius_(radius) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return filter_.acceptsObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        PhysicsShape* s = impl_.shapeOf(r.m_hitCollisionObject, child);
+        if (!s || !filter_.accepts(*s))
+            return m_closestHitFraction;
+        // What the sphere already overlaps where it starts is not hit.
+        if (Vector3::distance(s->closestPoint(origin_), origin_) < radius_)
+            return m_closestHitFraction;
+        if (r.m_hitFraction >= m_closestHitFraction && best.shape)
+            return m_closestHitFraction;
+        const btVector3 normal =
+            normalInWorldSpace ? r.m_hitNormalLocal
+                               : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        best = {s, r.m_hitFraction, normal, r.m_hitPointLocal};
+        m_closestHitFraction = r.m_hitFraction;
+        return m_closestHitFraction;
+    }
+
+    Found best{nullptr, 1.0f, {0, 0, 0}, {0, 0, 0}};
+
+private:
+    const Impl& impl_;
+    Filter filter_;
+    Vector3 origin_;
+    float radius_;
+};
+
+struct OverlapCallback : btCollisionWorld::ContactResultCallback {
+    OverlapCallback(const Impl& impl, const Filter& filter, const btCollisionObject& probe)
+        : impl_(impl), filter_(filter), probe_(probe) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return filter_.acceptsObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                             const btCollisionObjectWrapper* w1, int, int index1) override {
+        const bool firstIsProbe = w0->getCollisionObject() == &probe_;
+        const btCollisionObjectWrapper* other = firstIsProbe ? w1 : w0;
+        const int index = firstIsProbe ? index1 : index0;
+        PhysicsShape* s =
+            shapeOfResult(impl_, other->getCollisionObject(), other->getCollisionShape(), index);
+        if (s && cp.getDistance() <= 0 && filter_.accepts(*s) &&
+            std::find(found.begin(), found.end(), s) == found.end())
+            found.push_back(s);
+        return 0;
+    }
+
+    std::vector<PhysicsShape*> found;
+
+private:
+    const Impl& impl_;
+    Filter filter_;
+    const btCollisionObject& probe_;
+};
+
+std::vector<Collider*> overlap(btCollisionShape& shape, const btTransform& pose, int layerMask,
+                               QueryTriggerInteraction triggers) {
+    Impl& impl = syncedWorld();
+    btCollisionObject probe;
+    probe.setCollisionShape(&shape);
+    probe.setWorldTransform(pose);
+    OverlapCallback cb(impl, makeFilter(impl, layerMask, triggers), probe);
+    impl.world->contactTest(&probe, cb);
+    std::sort(cb.found.begin(), cb.found.end(),
+              [](const PhysicsShape* a, const PhysicsShape* b) { return a->serial() < b->serial(); });
+    std::vector<Collider*> out;
+    out.reserve(cb.found.size());
+    for (PhysicsShape* s : cb.found)
+        out.push_back(&s->collider());
+    return out;
+}
+
+} // namespace
+
+Vector3 Physics::gravity() {
+    return PhysicsWorld::get().impl().gravity;
+}
+
+void Physics::setGravity(const Vector3& g) {
+    if (!g.isFinite()) {
+        Log::warning("non-finite gravity {} ignored", g.toString());
+        return;
+    }
+    PhysicsWorld::get().impl().setGravity(g);
+}
+
+bool Physics::queriesHitTriggers() {
+    return PhysicsWorld::get().impl().queriesHitTriggers;
+}
+
+void Physics::setQueriesHitTriggers(bool on) {
+    PhysicsWorld::get().impl().queriesHitTriggers = on;
+}
+
+bool Physics::autoSyncTransforms() {
+    return PhysicsWorld::get().impl().autoSyncTransforms;
+}
+
+void Physics::setAutoSyncTransforms(bool on) {
+    PhysicsWorld::get().impl().autoSyncTransforms = on;
+}
+
+void Physics::syncTransforms() {
+    PhysicsWorld::get().impl().syncForQuery();
+}
+
+bool Physics::raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
+                      int layerMask, QueryTriggerInteraction triggers) {
+    Impl& impl = syncedWorld();
+    Vector3 dir;
+    float reach = 0.0f;
+    const auto found = castRay(impl, origin, direction, maxDistance, layerMask, triggers, false, dir, reach);
+    if (found.empty())
+        return false;
+    const Found& f = found.front();
+    const float distance = f.fraction * reach;
+    fillHit(hit, *f.shape, origin + dir * distance, fromBt(f.normal.normalized()), distance);
+    return true;
+}
+
+bool Physics::raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
+                      QueryTriggerInteraction triggers) {
+    RaycastHit hit;
+    return raycast(origin, direction, hit, maxDistance, layerMask, triggers);
+}
+
+std::vector<RaycastHit> Physics::raycastAll(const Vector3& origin, const Vector3& direction,
+                                            float maxDistance, int layerMask,
+                                            QueryTriggerInteraction triggers) {
+    Impl& impl = syncedWorld();
+    Vector3 dir;
+    float reach = 0.0f;
+    const auto found = castRay(impl, origin, direction, maxDistance, layerMask, triggers, true, dir, reach);
+    std::vector<RaycastHit> hits(found.size());
+    for (size_t i = 0; i < found.size(); ++i) {
+        const float distance = found[i].fraction * reach;
+        fillHit(hits[i], *found[i].shape, origin + dir * distance, fromBt(found[i].normal.normalized()),
+                distance);
+    }
+    return hits;
+}
+
+bool Physics::sphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
+                         float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
+    const Vector3 dir = direction.normalized();
+    if (!origin.isFinite() || !dir.isFinite() || dir.sqrMagnitude() == 0.0f || !(maxDistance > 0) ||
+        !std::isfinite(radius) || radius <= 0.0f)
+        return false;
+    Impl& impl = syncedWorld();
+    const float reach = std::min(maxDistance, kMaxReach);
+    btSphereShape sphere(radius);
+    const btTransform from(btQuaternion::getIdentity(), toBt(origin));
+    const btTransform to(btQuaternion::getIdentity(), toBt(origin + dir * reach));
+    SweepCallback cb(impl, makeFilter(impl, layerMask, triggers), origin, radius);
+    impl.world->convexSweepTest(&sphere, from, to, cb);
+    if (!cb.best.shape)
+        return false;
+    fillHit(hit, *cb.best.shape, fromBt(cb.best.point), fromBt(cb.best.normal.normalized()),
+            cb.best.fraction * reach);
+    return true;
+}
+
+std::vector<Collider*> Physics::overlapSphere(const Vector3& center, float radius, int layerMask,
+                                              QueryTriggerInteraction triggers) {
+    if (!center.isFinite() || !std::isfinite(radius) || radius < 0.0f)
+        return {};
+    btSphereShape sphere(std::max(radius, 1e-4f));
+    return overlap(sphere, btTransform(btQuaternion::getIdentity(), toBt(center)), layerMask, triggers);
+}
+
+std::vector<Collider*> Physics::overlapBox(const Vector3& center, const Vector3& halfExtents,
+                                           const Quaternion& orientation, int layerMask,
+                                           QueryTriggerInteraction triggers) {
+    if (!center.isFinite() || !halfExtents.isFinite() || !orientation.isFinite())
+        return {};
+    const btVector3 half(std::max(std::fabs(halfExtents.x), 1e-4f), std::max(std::fabs(halfExtents.y), 1e-4f),
+                         std::max(std::fabs(halfExtents.z), 1e-4f));
+    btBoxShape box(half);
+    box.setMargin(std::min(btScalar(0.04), half[half.minAxis()] * btScalar(0.2)));
+    return overlap(box, toBt(center, orientation.normalized()), layerMask, triggers);
+}
+
+void Physics::ignoreLayerCollision(int layer1, int layer2, bool ignore) {
+    if (layer1 < 0 || layer1 > 31 || layer2 < 0 || layer2 > 31) {
+        Log::warning("ignoreLayerCollision: layers {} and {} are not both in 0-31", layer1, layer2);
+        return;
+    }
+    Impl& impl = PhysicsWorld::get().impl();
+    const uint32_t bit1 = 1u << layer1, bit2 = 1u << layer2;
+    if (ignore) {
+        impl.layerCollides[layer1] &= ~bit2;
+        impl.layerCollides[layer2] &= ~bit1;
+    } else {
+        impl.layerCollides[layer1] |= bit2;
+        impl.layerCollides[layer2] |= bit1;
+    }
+    impl.refreshPairs();
+}
+
+bool Physics::getIgnoreLayerCollision(int layer1, int layer2) {
+    if (layer1 < 0 || layer1 > 31 || layer2 < 0 || layer2 > 31)
+        return false;
+    return !Impl::layersCollide(PhysicsWorld::get().impl(), layer1, layer2);
+}
+
+void Physics::ignoreCollision(const Collider& a, const Collider& b, bool ignore) {
+    PhysicsWorld::get().impl().setIgnored(a, b, ignore);
+}
+
+bool Physics::getIgnoreCollision(const Collider& a, const Collider& b) {
+    return PhysicsWorld::get().impl().isIgnored(a, b);
+}
+
+} // namespace kx
