@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -77,6 +78,12 @@ public:
     virtual void onTriggerEnter(Collider&) {}
     virtual void onTriggerStay(Collider&) {}
     virtual void onTriggerExit(Collider&) {}
+    // A particle of an emitter on this object (or the other object's emitter) hit a collider.
+    virtual void onParticleCollision(GameObject&) {}
+
+    // Animation curves set named values on components ("volume", "alpha", ...); true when this
+    // component knows the name.
+    virtual bool setAnimatedValue(std::string_view /*property*/, float /*value*/) { return false; }
 
     const ComponentType& componentType() const { return *type_; }
 

@@ -77,6 +77,8 @@ void Engine::runFrame(float realDelta) {
     t.deltaTime = std::min(realDelta, t.maximumDeltaTime) * t.timeScale;
     t.time += t.deltaTime;
 
+    for (EngineSystem* s : systems_)
+        s->beginFrame();
     applyPendingLoad();
     scene_->flushStarts();
     runFixedSteps();

@@ -15,6 +15,7 @@ namespace kx {
 //
 // Order of one frame, fixed for good (game code relies on it):
 //   1. clocks advance: unscaled delta as given, game delta = min(delta, maximum) * time scale
+//   1b. every system's beginFrame (input takes in the events fed since the last frame)
 //   2. a requested scene load takes effect (old scene destroyed, new one built and made live)
 //   3. pending starts
 //   4. physics steps while the physics clock is behind game time; each: pending starts,

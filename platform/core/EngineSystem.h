@@ -14,6 +14,8 @@ public:
     // order they were added in.
     virtual int order() const { return 0; }
 
+    // At the start of the frame, once the clocks have advanced (input takes in its events).
+    virtual void beginFrame() {}
     // After the components' fixedUpdate: simulate one step and deliver its contacts.
     virtual void fixedStep(float /*dt*/) {}
     // After the frame's updates and routine resumptions (animation, agents), before lateUpdate.
