@@ -55,6 +55,14 @@ public:
              {"BM_PhysicsRaycast", "BM_PhysicsRaycastNoAutoSync", "BM_PhysicsRaycastBullet"})
             if (const Run* rays = find(name))
                 std::printf("%s: %.2f us per ray\n", name + 3, counter(*rays, "per_ray") * 1e6);
+        if (const Run* anim = find("BM_Animators1000CrossFading"))
+            std::printf("1,000 animators cross-fading, 20 transforms each: %.2f ms per frame\n",
+                        counter(*anim, "per_frame") * 1e3);
+        if (const Run* capture = find("BM_Capture2000Boxes"))
+            std::printf("640 x 360 capture of 2,000 boxes: %.1f ms\n",
+                        counter(*capture, "per_capture") * 1e3);
+        if (const Run* jpeg = find("BM_JpegEncode720p"))
+            std::printf("JPEG encode of 1280 x 720: %.1f ms\n", counter(*jpeg, "per_encode") * 1e3);
         if (const Run* build = find("BM_NavMeshBuildThreeSizes"))
             std::printf("navigation meshes, three sizes over 200 m x 200 m with 200 boxes: %.1f ms\n",
                         counter(*build, "per_build") * 1e3);

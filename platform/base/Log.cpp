@@ -40,9 +40,13 @@ void Log::write(LogLevel level, std::string_view message) {
         state().sink(level, message);
 }
 
-void Log::setThreshold(LogLevel level) { state().threshold = level; }
+void Log::setThreshold(LogLevel level) {
+    state().threshold = level;
+}
 
-LogLevel Log::threshold() { return state().threshold; }
+LogLevel Log::threshold() {
+    return state().threshold;
+}
 
 Log::Sink Log::setSink(Sink sink) {
     Sink old = std::move(state().sink);

@@ -13,7 +13,7 @@ struct Numbers {
     // written d.ddd x 10^e over n digits, the text is fixed while -5 < e < max(n, 9), else exponent form
     // ("1E-05", "3.4028235E+38"). "NaN", "Infinity", "-Infinity"; negative zero is "-0".
     static std::string formatFloatR(float v);
-    static std::string formatDoubleR(double v);  // the same rule with max(n, 17)
+    static std::string formatDoubleR(double v); // the same rule with max(n, 17)
     static std::string formatInt(int64_t v);
     // Fixed number of decimals, halves rounded away from zero on the exact value ("{0:0.00}" is decimals 2).
     static std::string formatFixed(double v, int decimals);

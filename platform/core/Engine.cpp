@@ -4,6 +4,7 @@
 #include "platform/core/EngineSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 
 #include <algorithm>
@@ -23,11 +24,12 @@ Engine::Engine() : scene_(std::make_unique<Scene>("Untitled")) {
     }
     currentEngine = this;
     Time::state() = Time::State{};
+    Screen::reset();
     scene_->finishBuilding();
 }
 
 Engine::~Engine() {
-    for (EngineSystem* s : systems_)
+    for (EngineSystem* s : snapshotSystems())
         s->sceneUnloading(*scene_);
     scene_->destroyAll();
     routines_.clear();
@@ -64,6 +66,12 @@ void Engine::removeSystem(EngineSystem& system) {
     std::erase(systems_, &system);
 }
 
+// Hooks may make new services (a component waking up asks for its system), so each pass walks a
+// copy; a system made during a pass joins from the next one.
+std::vector<EngineSystem*> Engine::snapshotSystems() const {
+    return systems_;
+}
+
 void Engine::runFrame(float realDelta) {
     if (!std::isfinite(realDelta) || realDelta < 0.0f)
         realDelta = 0.0f;
@@ -77,7 +85,7 @@ void Engine::runFrame(float realDelta) {
     t.deltaTime = std::min(realDelta, t.maximumDeltaTime) * t.timeScale;
     t.time += t.deltaTime;
 
-    for (EngineSystem* s : systems_)
+    for (EngineSystem* s : snapshotSystems())
         s->beginFrame();
     applyPendingLoad();
     scene_->flushStarts();
@@ -86,13 +94,13 @@ void Engine::runFrame(float realDelta) {
     scene_->flushStarts();
     scene_->dispatchUpdate();
     routines_.resumeWaiting();
-    for (EngineSystem* s : systems_)
+    for (EngineSystem* s : snapshotSystems())
         s->afterUpdate(t.deltaTime);
     scene_->flushStarts();
     scene_->dispatchLateUpdate();
 
     flushDestroyed();
-    for (EngineSystem* s : systems_)
+    for (EngineSystem* s : snapshotSystems())
         s->render();
     routines_.resumeEndOfFrame();
     flushDestroyed();
@@ -108,7 +116,7 @@ void Engine::runFixedSteps() {
         t.inFixedStep = true;
         scene_->flushStarts();
         scene_->dispatchFixedUpdate();
-        for (EngineSystem* s : systems_)
+        for (EngineSystem* s : snapshotSystems())
             s->fixedStep(t.fixedDeltaTime);
         t.inFixedStep = false;
         ++fixedSteps_;
@@ -144,7 +152,7 @@ void Engine::applyPendingLoad() {
 }
 
 void Engine::loadSceneNow(std::string name, const std::function<void()>& build) {
-    for (EngineSystem* s : systems_)
+    for (EngineSystem* s : snapshotSystems())
         s->sceneUnloading(*scene_);
     scene_->destroyAll();
     scene_ = std::make_unique<Scene>(std::move(name));
@@ -155,7 +163,7 @@ void Engine::loadSceneNow(std::string name, const std::function<void()>& build) 
     // Objects made while building stay dormant; the whole scene goes live at once, in order.
     build();
     scene_->finishBuilding();
-    for (EngineSystem* s : systems_)
+    for (EngineSystem* s : snapshotSystems())
         s->sceneLoaded(*scene_);
     Log::debug("scene '{}' loaded with {} objects", scene_->name(), scene_->objectCount());
 }

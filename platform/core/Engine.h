@@ -63,6 +63,7 @@ public:
     uint64_t fixedStepsRun() const { return fixedSteps_; }
 
 private:
+    std::vector<EngineSystem*> snapshotSystems() const;
     void applyPendingLoad();
     void runFixedSteps();
     void flushDestroyed();

@@ -110,7 +110,8 @@ T& GameObject::addComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *component;
-    component->type_ = &componentTypeOf<T>();
+    // Through the base: a component class may have a member of the same name.
+    static_cast<Component&>(*component).type_ = &componentTypeOf<T>();
     attach(std::move(component));
     return ref;
 }

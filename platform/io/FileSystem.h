@@ -16,7 +16,7 @@ class FileSystem {
 public:
     static const std::string& persistentDataPath();
     static const std::string& dataPath();
-    static void setPersistentDataPath(std::string path);  // creates the folder
+    static void setPersistentDataPath(std::string path); // creates the folder
     static void setDataPath(std::string path);
 
     // "\" replaced by "/", repeated separators folded.
@@ -32,7 +32,7 @@ public:
     static std::vector<std::string> listFiles(std::string_view dir);
     static std::vector<std::string> listDirectories(std::string_view dir);
     static std::string fileName(std::string_view path);                 // "a/b.txt" -> "b.txt"
-    static std::string fileNameWithoutExtension(std::string_view path);  // "a/b.txt" -> "b"
+    static std::string fileNameWithoutExtension(std::string_view path); // "a/b.txt" -> "b"
 
     static bool readAllBytes(std::string_view path, std::vector<uint8_t>& out);
     static bool readAllText(std::string_view path, std::string& out);

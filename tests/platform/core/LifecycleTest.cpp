@@ -305,5 +305,21 @@ TEST_F(LifecycleTest, SystemsStepAtTheirPlacesInTheFrameAndInTheirOrder) {
     engine.removeSystem(early);
 }
 
+TEST_F(LifecycleTest, ASystemMadeInsideAnotherSystemsHookJoinsFromTheNextPass) {
+    struct Late : EngineSystem {
+        int steps = 0;
+        void fixedStep(float) override { ++steps; }
+    };
+    struct Maker : EngineSystem {
+        void afterUpdate(float) override { Engine::current().system<Late>(); }
+    };
+    Maker maker;
+    engine.addSystem(maker);
+    engine.runFrame(0.02f);
+    engine.runFrame(0.02f);
+    EXPECT_EQ(engine.system<Late>().steps, 1);
+    engine.removeSystem(maker);
+}
+
 } // namespace
 } // namespace kx
