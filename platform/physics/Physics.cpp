@@ -130,8 +130,9 @@ std::vector<Found> castRay(Impl& impl, const Vector3& origin, const Vector3& dir
 }
 
 struct SweepCallback : btCollisionWorld::ConvexResultCallback {
-    SweepCallback(const Impl& impl, const Filter& filter, const Vector3& origin, float radius)
-        : impl_(impl), filter_(filter), origin_(origin), radius_(radius) {}
+    // The swept shape starts as the points within radius of the segment a-b (a sphere when a == b).
+    SweepCallback(const Impl& impl, const Filter& filter, const Vector3& a, const Vector3& b, float radius)
+        : impl_(impl), filter_(filter), a_(a), b_(b), radius_(radius) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return filter_.acceptsObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
@@ -142,8 +143,8 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
         PhysicsShape* s = impl_.shapeOf(r.m_hitCollisionObject, child);
         if (!s || !filter_.accepts(*s))
             return m_closestHitFraction;
-        // What the sphere already overlaps where it starts is not hit.
-        if (Vector3::distance(s->closestPoint(origin_), origin_) < radius_)
+        // What the shape already overlaps where it starts is not hit.
+        if (startsInside(*s))
             return m_closestHitFraction;
         if (r.m_hitFraction >= m_closestHitFraction && best.shape)
             return m_closestHitFraction;
@@ -158,9 +159,24 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     Found best{nullptr, 1.0f, {0, 0, 0}, {0, 0, 0}};
 
 private:
+    Vector3 nearestOnSegment(const Vector3& p) const {
+        const Vector3 ab = b_ - a_;
+        const float len2 = ab.sqrMagnitude();
+        const float t = len2 > 0.0f ? std::clamp(Vector3::dot(p - a_, ab) / len2, 0.0f, 1.0f) : 0.0f;
+        return a_ + ab * t;
+    }
+    // Two rounds of nearest points between the collider and the segment: exact for the sphere and
+    // close enough for a capsule against the convex shapes colliders are.
+    bool startsInside(const PhysicsShape& s) const {
+        Vector3 p = nearestOnSegment(s.closestPoint((a_ + b_) * 0.5f));
+        p = nearestOnSegment(s.closestPoint(p));
+        return Vector3::distance(s.closestPoint(p), p) < radius_;
+    }
+
     const Impl& impl_;
     Filter filter_;
-    Vector3 origin_;
+    Vector3 a_;
+    Vector3 b_;
     float radius_;
 };
 
@@ -291,8 +307,36 @@ bool Physics::sphereCast(const Vector3& origin, float radius, const Vector3& dir
     btSphereShape sphere(radius);
     const btTransform from(btQuaternion::getIdentity(), toBt(origin));
     const btTransform to(btQuaternion::getIdentity(), toBt(origin + dir * reach));
-    SweepCallback cb(impl, makeFilter(impl, layerMask, triggers), origin, radius);
+    SweepCallback cb(impl, makeFilter(impl, layerMask, triggers), origin, origin, radius);
     impl.world->convexSweepTest(&sphere, from, to, cb);
+    if (!cb.best.shape)
+        return false;
+    fillHit(hit, *cb.best.shape, fromBt(cb.best.point), fromBt(cb.best.normal.normalized()),
+            cb.best.fraction * reach);
+    return true;
+}
+
+bool Physics::capsuleCast(const Vector3& point1, const Vector3& point2, float radius,
+                          const Vector3& direction, RaycastHit& hit, float maxDistance, int layerMask,
+                          QueryTriggerInteraction triggers) {
+    const Vector3 dir = direction.normalized();
+    if (!point1.isFinite() || !point2.isFinite() || !dir.isFinite() || dir.sqrMagnitude() == 0.0f ||
+        !(maxDistance > 0) || !std::isfinite(radius) || radius <= 0.0f)
+        return false;
+    const Vector3 axis = point2 - point1;
+    const float length = axis.magnitude();
+    if (length < 1e-5f)
+        return sphereCast(point1, radius, direction, hit, maxDistance, layerMask, triggers);
+    Impl& impl = syncedWorld();
+    const float reach = std::min(maxDistance, kMaxReach);
+    // Bullet's capsule stands along its local y.
+    btCapsuleShape capsule(radius, length);
+    const btQuaternion turn = toBt(Quaternion::fromToRotation(Vector3::up(), axis / length));
+    const Vector3 mid = (point1 + point2) * 0.5f;
+    const btTransform from(turn, toBt(mid));
+    const btTransform to(turn, toBt(mid + dir * reach));
+    SweepCallback cb(impl, makeFilter(impl, layerMask, triggers), point1, point2, radius);
+    impl.world->convexSweepTest(&capsule, from, to, cb);
     if (!cb.best.shape)
         return false;
     fillHit(hit, *cb.best.shape, fromBt(cb.best.point), fromBt(cb.best.normal.normalized()),

@@ -49,6 +49,11 @@ public:
     static bool sphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
                            float maxDistance = 1e30f, int layerMask = DefaultRaycastLayers,
                            QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // A capsule whose end spheres are centred on point1 and point2.
+    static bool capsuleCast(const Vector3& point1, const Vector3& point2, float radius,
+                            const Vector3& direction, RaycastHit& hit, float maxDistance = 1e30f,
+                            int layerMask = DefaultRaycastLayers,
+                            QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     static std::vector<Collider*>
     overlapSphere(const Vector3& center, float radius, int layerMask = AllLayers,
                   QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
