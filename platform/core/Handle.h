@@ -3,6 +3,8 @@
 #include "platform/core/Object.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <type_traits>
 
 namespace kx {
@@ -68,9 +70,18 @@ public:
     bool valid() const { return object() != nullptr; }
     void reset() { id_ = {}; }
 
-    bool operator==(const Handle& other) const { return get() == other.get(); }
+    // Same target; two handles to different objects that are both gone stay unequal, so handles
+    // can key hash tables.
+    bool operator==(const Handle& other) const { return id_ == other.id_; }
     bool operator==(const T* other) const { return get() == other; }
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
 };
 
 } // namespace kx
+
+template <typename T>
+struct std::hash<kx::Handle<T>> {
+    size_t operator()(const kx::Handle<T>& h) const noexcept {
+        return std::hash<uint64_t>{}(h.id().packed());
+    }
+};
