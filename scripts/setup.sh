@@ -7,6 +7,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libfmt-dev nlohmann-json3-dev libcli11-dev
   libbullet-dev librecast-dev libjpeg62-turbo-dev
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()
