@@ -327,46 +327,13 @@ Animator::Pose Animator::sample(const Target& target, float time, const Pose& ba
     Vector3 euler;
     if (target.rotation && target.rotationAxes < 3)
         euler = baseEuler(target, base); // unkeyed axes keep what they show
+    // Channels come in x, y, z triples: position, rotation, scale.
+    Vector3* const triples[] = {&pose.position, &euler, &pose.scale};
     for (const BoundCurve& c : target.curves) {
-        float v;
-        switch (c.channel) {
-        case Channel::Active:
-        case Channel::Value:
-            continue;
-        default:
-            v = c.curve->evaluate(time);
-        }
-        switch (c.channel) {
-        case Channel::PositionX:
-            pose.position.x = v;
-            break;
-        case Channel::PositionY:
-            pose.position.y = v;
-            break;
-        case Channel::PositionZ:
-            pose.position.z = v;
-            break;
-        case Channel::RotationX:
-            euler.x = v;
-            break;
-        case Channel::RotationY:
-            euler.y = v;
-            break;
-        case Channel::RotationZ:
-            euler.z = v;
-            break;
-        case Channel::ScaleX:
-            pose.scale.x = v;
-            break;
-        case Channel::ScaleY:
-            pose.scale.y = v;
-            break;
-        case Channel::ScaleZ:
-            pose.scale.z = v;
-            break;
-        default:
-            break;
-        }
+        const int channel = static_cast<int>(c.channel);
+        if (channel > static_cast<int>(Channel::ScaleZ))
+            continue; // active flags and named values are applied on their own
+        (*triples[channel / 3])[channel % 3] = c.curve->evaluate(time);
     }
     if (target.rotation) {
         pose.rotation = Quaternion::euler(euler);
