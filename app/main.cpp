@@ -1,3 +1,4 @@
+#include "app/RecordTool.h"
 #include "content/Content.h"
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
@@ -29,8 +30,8 @@ int runHeadless(const RunOptions& options) {
                options.seconds, options.fps);
     engine.run(options.seconds, 1.0f / options.fps);
     fmt::print("kranix: {} frames, {} physics steps, {:.2f} s of game time; scene '{}' with {} objects\n",
-               kx::Time::frameCount(), engine.fixedStepsRun(), kx::Time::time(), kx::SceneManager::activeSceneName(),
-               engine.scene().objectCount());
+               kx::Time::frameCount(), engine.fixedStepsRun(), kx::Time::time(),
+               kx::SceneManager::activeSceneName(), engine.scene().objectCount());
     return 0;
 }
 
@@ -46,12 +47,39 @@ int main(int argc, char** argv) {
     RunOptions run;
     CLI::App* runCmd = app.add_subcommand("run", "run the game headless for a while (the default)");
     runCmd->add_option("--scene", run.scene, "scene to start with")->capture_default_str();
-    runCmd->add_option("--seconds", run.seconds, "real seconds to run")->capture_default_str()->check(
-        CLI::Range(0.0f, 86400.0f));
-    runCmd->add_option("--fps", run.fps, "frames per second")->capture_default_str()->check(CLI::Range(1.0f, 1000.0f));
+    runCmd->add_option("--seconds", run.seconds, "real seconds to run")
+        ->capture_default_str()
+        ->check(CLI::Range(0.0f, 86400.0f));
+    runCmd->add_option("--fps", run.fps, "frames per second")
+        ->capture_default_str()
+        ->check(CLI::Range(1.0f, 1000.0f));
     runCmd->add_flag("--verbose", run.verbose, "log debug lines too");
 
+    CLI::App* records = app.add_subcommand("records", "print record files as JSON and write them back");
+    records->require_subcommand(1);
+    std::string dumpPath, kind, jsonPath, outPath;
+    CLI::App* dumpCmd =
+        records->add_subcommand("dump", "print a robot, map, prefab or progress file as JSON");
+    dumpCmd->add_option("FILE", dumpPath, "record file")->required();
+    CLI::App* writeCmd = records->add_subcommand("write", "write a record file from JSON");
+    writeCmd->add_option("KIND", kind, "robot, map, prefab or progress")
+        ->required()
+        ->check(CLI::IsMember(kx::RecordTool::kinds()));
+    writeCmd->add_option("JSON", jsonPath, "JSON in the form dump prints")->required();
+    writeCmd->add_option("OUT", outPath, "record file to write")->required();
+
     CLI11_PARSE(app, argc, argv);
+
+    if (records->parsed()) {
+        const auto result = dumpCmd->parsed() ? kx::RecordTool::dump(dumpPath)
+                                              : kx::RecordTool::write(kind, jsonPath, outPath);
+        if (!result.ok) {
+            fmt::print(stderr, "kranix records: {}\n", result.text);
+            return 1;
+        }
+        fmt::print("{}", result.text);
+        return 0;
+    }
 
     if (!dataDir.empty())
         kx::FileSystem::setDataPath(dataDir);

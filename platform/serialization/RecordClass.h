@@ -25,7 +25,9 @@ template <typename T>
 class RecordClass {
 public:
     explicit RecordClass(std::string name, std::string library = std::string(NetTypes::gameLibrary))
-        : name_(std::move(name)), library_(std::move(library)) {}
+        : name_(std::move(name)), library_(std::move(library)) {
+        layout_.name = name_;
+    }
 
     template <typename F>
     RecordClass& field(std::string name, F T::*member) {
@@ -39,6 +41,7 @@ public:
             return RecordCodec<F>::read(v, r.*member, ctx);
         };
         f.reset = [member](T& r) { r.*member = F{}; };
+        layout_.fields.push_back({f.name, &RecordCodec<F>::schema});
         fields_.push_back(std::move(f));
         return *this;
     }
@@ -50,6 +53,7 @@ public:
 
     const std::string& name() const { return name_; }
     const std::string& library() const { return library_; }
+    const RecordLayout& layout() const { return layout_; }
 
     std::shared_ptr<T> createEmpty() const {
         std::shared_ptr<T> r = make_ ? make_() : std::make_shared<T>();
@@ -136,6 +140,7 @@ private:
     std::string name_;
     std::string library_;
     std::vector<Field> fields_;
+    RecordLayout layout_;
     std::function<std::shared_ptr<T>()> make_;
 };
 

@@ -24,6 +24,27 @@ namespace kx {
 template <typename T>
 struct RecordCodec;
 
+// The shape of a field's value without the stream's detail: what a text form of a record (such
+// as JSON) needs to be turned back into a record. Record layouts are reached lazily through a
+// function, so records that nest each other describe themselves without recursion.
+struct RecordLayout;
+struct ValueSchema {
+    enum class Kind : uint8_t { Int32, Single, Boolean, String, List, Dictionary, Record };
+    Kind kind = Kind::Int32;
+    bool nullable = false;
+    ValueSchema (*key)() = nullptr;            // Dictionary
+    ValueSchema (*element)() = nullptr;        // List item, Dictionary value
+    const RecordLayout& (*layout)() = nullptr; // Record
+};
+struct RecordLayout {
+    struct Field {
+        std::string name;
+        ValueSchema (*schema)();
+    };
+    std::string name;
+    std::vector<Field> fields;
+};
+
 template <typename R>
 concept DeclaredRecord = requires {
     R::recordClass();
@@ -41,6 +62,14 @@ bool isSystemObject(const NrbfValue& v, std::string_view classPrefix);
 template <PrimitiveType P, typename T>
 struct PrimitiveCodec {
     static TypeInfo type() { return {BinaryType::Primitive, P, {}, {}}; }
+    static ValueSchema schema() {
+        if constexpr (P == PrimitiveType::Int32)
+            return {ValueSchema::Kind::Int32};
+        else if constexpr (P == PrimitiveType::Single)
+            return {ValueSchema::Kind::Single};
+        else
+            return {ValueSchema::Kind::Boolean};
+    }
     static NrbfValue padding() { return NrbfValue::ofPrimitive(P, 0); }
     static bool write(const T& v, RecordWriteContext&, NrbfValue& out) {
         if constexpr (P == PrimitiveType::Int32)
@@ -84,6 +113,7 @@ template <>
 struct RecordCodec<std::string> {
     static TypeInfo type() { return {BinaryType::String, PrimitiveType::None, {}, {}}; }
     static std::string typeName() { return NetTypes::baseType("System.String"); }
+    static ValueSchema schema() { return {ValueSchema::Kind::String, true}; }
     static NrbfValue padding() { return {}; }
     static bool write(const std::string& v, RecordWriteContext& ctx, NrbfValue& out) {
         out = NrbfValue::ofNode(ctx.graph.addString(v));
@@ -105,6 +135,11 @@ template <typename X>
 struct RecordCodec<std::optional<X>> {
     static TypeInfo type() { return RecordCodec<X>::type(); }
     static std::string typeName() { return RecordCodec<X>::typeName(); }
+    static ValueSchema schema() {
+        ValueSchema s = RecordCodec<X>::schema();
+        s.nullable = true;
+        return s;
+    }
     static NrbfValue padding() { return {}; }
     static bool write(const std::optional<X>& v, RecordWriteContext& ctx, NrbfValue& out) {
         if (!v) {
@@ -131,6 +166,10 @@ struct RecordCodec<std::shared_ptr<R>> {
     static std::string typeName() {
         return NetTypes::qualified(R::recordClass().name(), R::recordClass().library());
     }
+    static ValueSchema schema() {
+        return {ValueSchema::Kind::Record, true, nullptr, nullptr,
+                []() -> const RecordLayout& { return R::recordClass().layout(); }};
+    }
     static NrbfValue padding() { return {}; }
     static bool write(const std::shared_ptr<R>& v, RecordWriteContext& ctx, NrbfValue& out) {
         return R::recordClass().write(v, ctx, out);
@@ -150,6 +189,7 @@ struct RecordCodec<std::vector<E>> {
     }
     static TypeInfo type() { return {BinaryType::SystemClass, PrimitiveType::None, className(), {}}; }
     static std::string typeName() { return NetTypes::baseType(className()); }
+    static ValueSchema schema() { return {ValueSchema::Kind::List, true, nullptr, &RecordCodec<E>::schema}; }
     static NrbfValue padding() { return {}; }
 
     static bool write(const std::vector<E>& v, RecordWriteContext& ctx, NrbfValue& out) {
@@ -220,6 +260,9 @@ struct RecordCodec<OrderedMap<K, V>> {
     static std::string pairClass() { return "System.Collections.Generic.KeyValuePair`2" + arguments(); }
     static TypeInfo type() { return {BinaryType::SystemClass, PrimitiveType::None, className(), {}}; }
     static std::string typeName() { return NetTypes::baseType(className()); }
+    static ValueSchema schema() {
+        return {ValueSchema::Kind::Dictionary, true, &RecordCodec<K>::schema, &RecordCodec<V>::schema};
+    }
     static NrbfValue padding() { return {}; }
 
     static bool write(const OrderedMap<K, V>& map, RecordWriteContext& ctx, NrbfValue& out) {

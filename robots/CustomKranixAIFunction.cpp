@@ -1,0 +1,40 @@
+#include "robots/CustomKranixAIFunction.h"
+
+#include "platform/core/Time.h"
+
+namespace kx {
+
+CustomKranixAIFunction::CustomKranixAIFunction() {
+    states.reserve(stateCount);
+    for (int i = 0; i < stateCount; ++i)
+        states.push_back(std::make_shared<CustomKranixAIState>());
+}
+
+void CustomKranixAIFunction::init() {
+    state = 0;
+    timeEnteredState = Time::timeSinceLevelLoad();
+}
+
+void CustomKranixAIFunction::setState(int32_t newState) {
+    if (newState < 0)
+        newState = 0;
+    if (newState == state)
+        return;
+    state = newState;
+    timeEnteredState = Time::timeSinceLevelLoad();
+}
+
+std::shared_ptr<CustomKranixAIState> CustomKranixAIFunction::getCurrentState() const {
+    if (state < 0 || static_cast<size_t>(state) >= states.size())
+        return nullptr;
+    return states[static_cast<size_t>(state)];
+}
+
+const RecordClass<CustomKranixAIFunction>& CustomKranixAIFunction::recordClass() {
+    static const auto cls = RecordClass<CustomKranixAIFunction>("CustomKranixAIFunction")
+                                .field("description", &CustomKranixAIFunction::description)
+                                .field("states", &CustomKranixAIFunction::states);
+    return cls;
+}
+
+} // namespace kx

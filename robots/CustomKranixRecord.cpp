@@ -1,0 +1,118 @@
+#include "robots/CustomKranixRecord.h"
+
+namespace kx {
+
+void CustomKranixRecord::setPos(const Vector3& p) {
+    posX = p.x;
+    posY = p.y;
+    posZ = p.z;
+}
+
+void CustomKranixRecord::setQuaternion(const Quaternion& q) {
+    quaternionX = q.x;
+    quaternionY = q.y;
+    quaternionZ = q.z;
+    quaternionW = q.w;
+}
+
+SoundList& CustomKranixRecord::transformSounds(int n) {
+    SoundList* lists[] = {&transformSounds1, &transformSounds2, &transformSounds3, &transformSounds4,
+                          &transformSounds5};
+    return *lists[n < 1 ? 0 : n > 5 ? 4 : n - 1];
+}
+
+SoundList& CustomKranixRecord::detransformSounds(int n) {
+    SoundList* lists[] = {&detransformSounds1, &detransformSounds2, &detransformSounds3, &detransformSounds4,
+                          &detransformSounds5};
+    return *lists[n < 1 ? 0 : n > 5 ? 4 : n - 1];
+}
+
+Vector3 CustomKranixRecord::getDamageTargetPos() const {
+    if (!props.contains(3))
+        return {0.0f, 0.0f, 0.0f};
+    return {PropertyTable::getFloat(props, 3), PropertyTable::getFloat(props, 4),
+            PropertyTable::getFloat(props, 5)};
+}
+
+void CustomKranixRecord::setDamageTargetPos(float x, float y, float z) {
+    PropertyTable::setFloat(props, 3, x);
+    PropertyTable::setFloat(props, 4, y);
+    PropertyTable::setFloat(props, 5, z);
+}
+
+const RecordClass<CustomKranixRecord>& CustomKranixRecord::recordClass() {
+    using R = CustomKranixRecord;
+    static const auto cls = RecordClass<R>("CustomKranixRecord")
+                                .field("prefabIndex", &R::prefabIndex)
+                                .field("props", &R::props)
+                                .field("children", &R::children)
+                                .field("aiFunctions", &R::aiFunctions)
+                                .field("transformSounds1", &R::transformSounds1)
+                                .field("detransformSounds1", &R::detransformSounds1)
+                                .field("transformSounds2", &R::transformSounds2)
+                                .field("detransformSounds2", &R::detransformSounds2)
+                                .field("transformSounds3", &R::transformSounds3)
+                                .field("detransformSounds3", &R::detransformSounds3)
+                                .field("transformSounds4", &R::transformSounds4)
+                                .field("detransformSounds4", &R::detransformSounds4)
+                                .field("transformSounds5", &R::transformSounds5)
+                                .field("detransformSounds5", &R::detransformSounds5)
+                                .field("posX", &R::posX)
+                                .field("posY", &R::posY)
+                                .field("posZ", &R::posZ)
+                                .field("quaternionX", &R::quaternionX)
+                                .field("quaternionY", &R::quaternionY)
+                                .field("quaternionZ", &R::quaternionZ)
+                                .field("quaternionW", &R::quaternionW)
+                                .field("attack3Key", &R::attack3Key)
+                                .field("attack4Key", &R::attack4Key)
+                                .field("attack5Key", &R::attack5Key)
+                                .field("transformation1Key", &R::transformation1Key)
+                                .field("transformation2Key", &R::transformation2Key)
+                                .field("transformation3Key", &R::transformation3Key)
+                                .field("transformation4Key", &R::transformation4Key)
+                                .field("transformation5Key", &R::transformation5Key)
+                                .field("uprightKey", &R::uprightKey)
+                                .field("bellyKey", &R::bellyKey)
+                                .field("backKey", &R::backKey)
+                                .field("balancingKey", &R::balancingKey)
+                                .field("motion1Key", &R::motion1Key)
+                                .field("motion2Key", &R::motion2Key)
+                                .field("motion3Key", &R::motion3Key)
+                                .field("motion4Key", &R::motion4Key)
+                                .field("motion5Key", &R::motion5Key)
+                                .field("motion6Key", &R::motion6Key)
+                                .field("motion7Key", &R::motion7Key)
+                                .field("motion8Key", &R::motion8Key)
+                                .field("motion9Key", &R::motion9Key)
+                                .field("motion10Key", &R::motion10Key)
+                                .field("motion1Checkbox", &R::motion1Checkbox)
+                                .field("motion2Checkbox", &R::motion2Checkbox)
+                                .field("motion3Checkbox", &R::motion3Checkbox)
+                                .field("motion4Checkbox", &R::motion4Checkbox)
+                                .field("motion5Checkbox", &R::motion5Checkbox)
+                                .field("motion6Checkbox", &R::motion6Checkbox)
+                                .field("motion7Checkbox", &R::motion7Checkbox)
+                                .field("motion8Checkbox", &R::motion8Checkbox)
+                                .field("motion9Checkbox", &R::motion9Checkbox)
+                                .field("motion10Checkbox", &R::motion10Checkbox)
+                                .field("forwardKey", &R::forwardKey)
+                                .field("backwardsKey", &R::backwardsKey)
+                                .field("leftKey", &R::leftKey)
+                                .field("rightKey", &R::rightKey)
+                                .field("turnLeftKey", &R::turnLeftKey)
+                                .field("turnRightKey", &R::turnRightKey)
+                                .field("camUp", &R::camUp)
+                                .field("camBack", &R::camBack)
+                                .field("balancingSpeedVal", &R::balancingSpeedVal)
+                                .field("directionSpeedVal", &R::directionSpeedVal)
+                                .field("turnSpeed", &R::turnSpeed)
+                                .field("shouldLoseBalancingDueToHeight", &R::shouldLoseBalancingDueToHeight)
+                                .field("heightOffset", &R::heightOffset)
+                                .field("totalMass", &R::totalMass)
+                                .field("description", &R::description)
+                                .field("sidewaysStabilityForceLevel", &R::sidewaysStabilityForceLevel);
+    return cls;
+}
+
+} // namespace kx
