@@ -8,6 +8,7 @@
 #include <memory>
 #include <span>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace kx {
@@ -15,51 +16,60 @@ namespace kx {
 // Declared records to and from record streams, files and deep copies.
 class RecordStream {
 public:
-    template <DeclaredRecord T>
-    static SerialResult<NrbfGraph> toGraph(const std::shared_ptr<T>& root) {
+    // Any value with a codec can be a stream's root: a record, or a list or table of records.
+    template <typename T>
+    static SerialResult<NrbfGraph> toGraph(const T& root) {
         NrbfGraph graph;
         RecordWriteContext ctx(graph);
         NrbfValue value;
-        if (!root)
-            return SerialResult<NrbfGraph>::failure("no record to write");
-        if (!T::recordClass().write(root, ctx, value))
+        if (!RecordCodec<T>::write(root, ctx, value))
             return SerialResult<NrbfGraph>::failure(ctx.error);
+        if (value.kind != NrbfValue::Kind::Node)
+            return SerialResult<NrbfGraph>::failure("no record to write");
         graph.setRoot(value.node);
         return graph;
     }
 
-    template <DeclaredRecord T>
-    static SerialResult<std::shared_ptr<T>> fromGraph(const NrbfGraph& graph) {
+    // Read as T, or as shared_ptr<T> when T is a record class.
+    template <typename T>
+    using Root = std::conditional_t<DeclaredRecord<T>, std::shared_ptr<T>, T>;
+
+    template <typename T>
+    static SerialResult<Root<T>> fromGraph(const NrbfGraph& graph) {
         RecordReadContext ctx;
-        std::shared_ptr<T> out;
-        if (!T::recordClass().read(NrbfValue::ofNode(graph.root()), out, ctx))
-            return SerialResult<std::shared_ptr<T>>::failure(ctx.error);
+        Root<T> out{};
+        if (!RecordCodec<Root<T>>::read(NrbfValue::ofNode(graph.root()), out, ctx))
+            return SerialResult<Root<T>>::failure(ctx.error);
         return out;
     }
 
-    template <DeclaredRecord T>
-    static SerialResult<std::vector<uint8_t>> write(const std::shared_ptr<T>& root) {
+    template <typename T>
+    static SerialResult<std::vector<uint8_t>> write(const T& root) {
         auto graph = toGraph(root);
         if (!graph)
             return SerialResult<std::vector<uint8_t>>::failure(graph.error());
         return NrbfWriter::write(graph.value());
     }
 
-    template <DeclaredRecord T>
-    static SerialResult<std::shared_ptr<T>> read(std::span<const uint8_t> bytes) {
+    template <typename T>
+    static SerialResult<Root<T>> read(std::span<const uint8_t> bytes) {
         auto graph = NrbfReader::read(bytes);
         if (!graph)
-            return SerialResult<std::shared_ptr<T>>::failure(graph.error());
+            return SerialResult<Root<T>>::failure(graph.error());
         return fromGraph<T>(graph.value());
     }
 
     // A deep copy sharing nothing with the original; records shared inside it stay shared.
-    template <DeclaredRecord T>
-    static SerialResult<std::shared_ptr<T>> clone(const std::shared_ptr<T>& root) {
+    template <typename T>
+    static SerialResult<T> clone(const T& root) {
         auto graph = toGraph(root);
         if (!graph)
-            return SerialResult<std::shared_ptr<T>>::failure(graph.error());
-        return fromGraph<T>(graph.value());
+            return SerialResult<T>::failure(graph.error());
+        RecordReadContext ctx;
+        T out{};
+        if (!RecordCodec<T>::read(NrbfValue::ofNode(graph.value().root()), out, ctx))
+            return SerialResult<T>::failure(ctx.error);
+        return out;
     }
 
     // The previous file survives a failed write (temporary file, then rename).

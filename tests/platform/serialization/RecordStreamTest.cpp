@@ -189,6 +189,21 @@ TEST(RecordStream, FloatsKeepEveryBit) {
         EXPECT_EQ(std::bit_cast<uint32_t>(read.value()->floats[i]), std::bit_cast<uint32_t>(want[i]));
 }
 
+TEST(RecordStream, AListOfRecordsCanBeTheRoot) {
+    auto shared = std::make_shared<Sound>(Sound{4, 0.5f});
+    const std::vector<std::shared_ptr<Sound>> list = {shared, nullptr, shared};
+    auto bytes = RecordStream::write(list);
+    ASSERT_TRUE(bytes.ok()) << bytes.error();
+    auto back = RecordStream::read<std::vector<std::shared_ptr<Sound>>>(bytes.value());
+    ASSERT_TRUE(back.ok()) << back.error();
+    ASSERT_EQ(back.value().size(), 3u);
+    EXPECT_EQ(back.value()[0], back.value()[2]);
+    EXPECT_NE(back.value()[0], shared);
+    EXPECT_EQ(back.value()[0]->audioIndex, 4);
+    EXPECT_EQ(back.value()[1], nullptr);
+    EXPECT_EQ(RecordStream::write(back.value()).value(), bytes.value());
+}
+
 TEST(RecordStream, SharedRecordIsWrittenOnceAndReadBackShared) {
     auto bytes = RecordStream::write(robot());
     auto graph = NrbfReader::read(bytes.value());
