@@ -17,10 +17,15 @@ std::unique_ptr<GameObject> CloneContext::cloneTree(const GameObject& original) 
     CloneContext context;
     context.copies_.reserve(256);
     context.handles_.reserve(256);
-    CloneContext* outer = HandleBase::cloning_;
+    // Restored on every way out: a copy constructor that throws must not leave handles pointing
+    // at this context once it is gone.
+    struct Restore {
+        CloneContext* outer = HandleBase::cloning_;
+        ~Restore() { HandleBase::cloning_ = outer; }
+    } restore;
     HandleBase::cloning_ = &context;
     std::unique_ptr<GameObject> copy = context.copy(original);
-    HandleBase::cloning_ = outer;
+    HandleBase::cloning_ = restore.outer;
     context.remap();
     copy->syncActiveFlags(true);
     return copy;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -342,6 +343,38 @@ TEST_F(TemplateTest, CopyOfALiveObjectTakesCurrentValues) {
     // A copy of a copy refers to itself only.
     GameObject& third = Object::instantiate(copy);
     expectHandlesInto(third);
+}
+
+} // namespace
+} // namespace kx
+
+namespace kx {
+namespace {
+
+// Its copy constructor fails when told to: a copy of a tree holding it is abandoned midway.
+class Fragile : public Component {
+public:
+    static inline bool failCopies = false;
+    Handle<GameObject> self;
+    Fragile() = default;
+    Fragile(const Fragile& other) : Component(other), self(other.self) {
+        if (failCopies)
+            throw std::runtime_error("copy refused");
+    }
+};
+
+TEST(TemplateFailureTest, AFailedCopyLeavesLaterCopiesSound) {
+    Engine engine;
+    GameObject& original = GameObject::create("original");
+    original.addComponent<Fragile>().self = original;
+    Fragile::failCopies = true;
+    EXPECT_THROW(Object::instantiate(original), std::runtime_error);
+    Fragile::failCopies = false;
+
+    GameObject& copy = Object::instantiate(original);
+    EXPECT_EQ(copy.getComponent<Fragile>()->self.get(), &copy);
+    Handle<GameObject> later = original; // handles made after the failure are plain again
+    EXPECT_EQ(later.get(), &original);
 }
 
 } // namespace
