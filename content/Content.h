@@ -2,7 +2,8 @@
 
 namespace kx {
 
-// Registers every scene and template the game ships with. Call once before the first scene load.
+// Registers every scene and template the game ships with, and sets the running engine's physics
+// layers. Call after creating an engine, before its first scene load.
 void registerContent();
 
 // The scene the game opens with.
