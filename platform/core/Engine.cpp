@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include "platform/base/Log.h"
+#include "platform/core/Application.h"
 #include "platform/core/EngineSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
@@ -25,6 +26,7 @@ Engine::Engine() : scene_(std::make_unique<Scene>("Untitled")) {
     currentEngine = this;
     Time::state() = Time::State{};
     Screen::reset();
+    Application::resetForEngine();
     scene_->finishBuilding();
 }
 
@@ -134,7 +136,7 @@ void Engine::run(float seconds, float frameDelta) {
     if (!(frameDelta > 0.0f))
         frameDelta = 1.0f / 60.0f;
     const double end = Time::realtimeAsDouble() + seconds - 1e-6;
-    while (Time::realtimeAsDouble() < end)
+    while (Time::realtimeAsDouble() < end && !Application::quitRequested())
         runFrame(frameDelta);
 }
 

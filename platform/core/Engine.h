@@ -51,7 +51,8 @@ public:
     T& system();
 
     void runFrame(float realDelta);
-    // Runs frames of frameDelta real seconds until at least seconds of real time have passed.
+    // Runs frames of frameDelta real seconds until at least seconds of real time have passed, or
+    // until the application asks to quit.
     void run(float seconds, float frameDelta = 1.0f / 60.0f);
     bool inFrame() const { return inFrame_; }
 

@@ -1,3 +1,4 @@
+#include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
@@ -319,6 +320,37 @@ TEST_F(LifecycleTest, ASystemMadeInsideAnotherSystemsHookJoinsFromTheNextPass) {
     engine.runFrame(0.02f);
     EXPECT_EQ(engine.system<Late>().steps, 1);
     engine.removeSystem(maker);
+}
+
+} // namespace
+} // namespace kx
+
+namespace kx {
+namespace {
+
+TEST(ApplicationTest, QuitEndsTheRunAfterTheFrame) {
+    Engine engine;
+    int frames = 0;
+    struct Quitter : Component {
+        int* frames = nullptr;
+        void update() override {
+            if (++*frames == 3)
+                Application::quit();
+        }
+    };
+    GameObject::create("q").addComponent<Quitter>().frames = &frames;
+    engine.run(10.0f, 0.1f);
+    EXPECT_EQ(frames, 3);
+    EXPECT_TRUE(Application::quitRequested());
+}
+
+TEST(ApplicationTest, OnlyWebAddressesAreOpened) {
+    Engine engine;
+    for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "https://", "http://a b", "calc.exe",
+                            "https://x\n--flag", ""})
+        EXPECT_FALSE(Application::openUrl(bad)) << bad;
+    EXPECT_TRUE(Application::openUrl("https://example.org/robots?id=3"));
+    EXPECT_EQ(Application::openedUrls(), (std::vector<std::string>{"https://example.org/robots?id=3"}));
 }
 
 } // namespace

@@ -1,0 +1,15 @@
+#include "foundation/EnableOnDisableAndViceVersa.h"
+
+#include "foundation/PanelButton.h"
+
+namespace kx {
+
+void EnableOnDisableAndViceVersa::onEnable() {
+    PanelButton::setTargetActive(target, false);
+}
+
+void EnableOnDisableAndViceVersa::onDisable() {
+    PanelButton::setTargetActive(target, true);
+}
+
+} // namespace kx

@@ -1,0 +1,13 @@
+#include "foundation/OpenLink.h"
+
+#include "foundation/PanelButton.h"
+#include "platform/core/Application.h"
+
+namespace kx {
+
+void OpenLink::openUrl() {
+    PanelButton::playClick(buttonPing);
+    Application::openUrl(url);
+}
+
+} // namespace kx

@@ -1,0 +1,10 @@
+#include "foundation/PlaySoundOnEnable.h"
+
+namespace kx {
+
+void PlaySoundOnEnable::onEnable() {
+    if (AudioSource* source = sound.get())
+        source->play();
+}
+
+} // namespace kx

@@ -1,0 +1,19 @@
+#include "foundation/ShowLabelOnHoover.h"
+
+#include "foundation/PanelButton.h"
+
+namespace kx {
+
+void ShowLabelOnHoover::onEnable() {
+    PanelButton::setTargetActive(label, false);
+}
+
+void ShowLabelOnHoover::onPointerEnter(const PointerEventData&) {
+    PanelButton::setTargetActive(label, true);
+}
+
+void ShowLabelOnHoover::onPointerExit(const PointerEventData&) {
+    PanelButton::setTargetActive(label, false);
+}
+
+} // namespace kx
