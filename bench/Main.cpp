@@ -70,6 +70,17 @@ public:
             std::printf("200 carving obstacles added: %.1f ms\n", counter(*carve, "per_carve") * 1e3);
         if (const Run* path = find("BM_NavPathAcrossMap"))
             std::printf("path across the map: %.1f us\n", counter(*path, "per_path") * 1e6);
+        if (const Run* write = find("BM_SerializerWrite"))
+            std::printf("robot file of 500 parts, write: %.0f MB/s (aim: over 100 MB/s)\n",
+                        counter(*write, "bytes_per_second") / 1e6);
+        if (const Run* read = find("BM_SerializerRead")) {
+            std::printf("robot file of 500 parts, read: %.0f MB/s (aim: over 100 MB/s)\n",
+                        counter(*read, "bytes_per_second") / 1e6);
+            const double stream = counter(*read, "stream_bytes");
+            const double peak = counter(*read, "peak_heap");
+            std::printf("robot file: %.0f KB stream, read peak heap %.1f MB (%.1f times the stream)\n",
+                        stream / 1e3, peak / 1e6, peak / stream);
+        }
     }
 
 private:

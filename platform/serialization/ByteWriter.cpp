@@ -1,12 +1,14 @@
 #include "platform/serialization/ByteWriter.h"
 
 #include <bit>
+#include <cstring>
 
 namespace kx {
 
 void ByteWriter::raw(uint64_t v, int size) {
-    for (int i = 0; i < size; ++i)
-        bytes_.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    const size_t at = bytes_.size();
+    bytes_.resize(at + static_cast<size_t>(size));
+    std::memcpy(bytes_.data() + at, &v, static_cast<size_t>(size));
 }
 
 void ByteWriter::i32(int32_t v) {

@@ -21,6 +21,7 @@ public:
     // UTF-8 bytes after their count in 7-bit groups, low group first.
     void string(std::string_view s);
 
+    void reserve(size_t n) { bytes_.reserve(n); }
     const std::vector<uint8_t>& data() const { return bytes_; }
     std::vector<uint8_t> take() { return std::move(bytes_); }
 

@@ -17,6 +17,7 @@ bool NrbfNode::isObject(std::string_view className) const {
 
 NrbfNode* NrbfGraph::addString(std::string text) {
     NrbfNode& n = nodes_.emplace_back();
+    n.index = static_cast<uint32_t>(nodes_.size() - 1);
     n.kind = NrbfNode::Kind::String;
     n.text = std::move(text);
     return &n;
@@ -24,6 +25,7 @@ NrbfNode* NrbfGraph::addString(std::string text) {
 
 NrbfNode* NrbfGraph::addObject(const ClassInfo* classInfo) {
     NrbfNode& n = nodes_.emplace_back();
+    n.index = static_cast<uint32_t>(nodes_.size() - 1);
     n.kind = NrbfNode::Kind::Object;
     n.classInfo = classInfo;
     n.values.resize(classInfo->members.size());
@@ -32,6 +34,7 @@ NrbfNode* NrbfGraph::addObject(const ClassInfo* classInfo) {
 
 NrbfNode* NrbfGraph::addArray(ArrayKind kind, TypeInfo elementType) {
     NrbfNode& n = nodes_.emplace_back();
+    n.index = static_cast<uint32_t>(nodes_.size() - 1);
     n.kind = NrbfNode::Kind::Array;
     n.arrayKind = kind;
     n.elementType = std::move(elementType);

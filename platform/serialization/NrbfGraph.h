@@ -56,6 +56,7 @@ enum class ArrayKind : uint8_t { SinglePrimitive, SingleObject, SingleString, Bi
 struct NrbfNode {
     enum class Kind : uint8_t { String, Object, Array };
     Kind kind = Kind::Object;
+    uint32_t index = 0;
     std::string text;                     // String
     const ClassInfo* classInfo = nullptr; // Object
     bool inlineValue = false;             // Object stored in place (a value type), never referenced

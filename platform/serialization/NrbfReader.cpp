@@ -32,10 +32,10 @@ SerialResult<NrbfGraph> NrbfReader::read(std::span<const uint8_t> bytes) {
     }
     if (!r.resolve())
         return SerialResult<NrbfGraph>::failure(r.error_);
-    const auto root = r.objects_.find(rootId);
-    if (root == r.objects_.end())
+    NrbfNode* root = r.object(rootId);
+    if (root == nullptr)
         return SerialResult<NrbfGraph>::failure(fmt::format("root object {} is missing", rootId));
-    r.graph_.setRoot(root->second);
+    r.graph_.setRoot(root);
     return std::move(r.graph_);
 }
 
@@ -70,7 +70,16 @@ bool NrbfReader::readLibrary() {
 
 bool NrbfReader::registerNode(int32_t id, NrbfNode* node) {
     // Value types may repeat a negative id; they are never referenced, so the first one stays.
-    const bool added = objects_.emplace(id, node).second;
+    bool added;
+    if (id > 0 && static_cast<size_t>(id) <= in_.position() + in_.remaining()) {
+        if (dense_.size() <= static_cast<size_t>(id))
+            dense_.resize(std::max<size_t>(static_cast<size_t>(id) + 1, dense_.size() * 2));
+        added = dense_[static_cast<size_t>(id)] == nullptr;
+        if (added)
+            dense_[static_cast<size_t>(id)] = node;
+    } else {
+        added = objects_.emplace(id, node).second;
+    }
     if (!added && id > 0)
         return fail(fmt::format("object id {} used twice", id));
     return true;
@@ -256,8 +265,8 @@ bool NrbfReader::readClassRecord(RecordType type, NrbfValue& out) {
             info.library = found->second;
         }
         cls = graph_.addClass(std::move(info));
+        metadata_.emplace(id, cls);
     }
-    metadata_.emplace(id, cls);
     NrbfNode* node = graph_.addObject(cls);
     out = NrbfValue::ofNode(node);
     return registerNode(id, node) && readMembers(*node);
@@ -354,15 +363,21 @@ bool NrbfReader::readElements(NrbfNode& node, int32_t length) {
     return true;
 }
 
+NrbfNode* NrbfReader::object(int32_t id) const {
+    if (id > 0 && static_cast<size_t>(id) < dense_.size())
+        return dense_[static_cast<size_t>(id)];
+    const auto found = objects_.find(id);
+    return found == objects_.end() ? nullptr : found->second;
+}
+
 bool NrbfReader::resolve() {
     for (size_t i = 0; i < graph_.nodeCount(); ++i) {
         for (NrbfValue& v : graph_.node(i).values) {
             if (v.kind != NrbfValue::Kind::Node || v.node != nullptr)
                 continue;
-            const auto found = objects_.find(v.refId);
-            if (found == objects_.end())
+            v.node = object(v.refId);
+            if (v.node == nullptr)
                 return fail(fmt::format("reference to object {} that the stream never defines", v.refId));
-            v.node = found->second;
         }
     }
     return true;

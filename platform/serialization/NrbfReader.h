@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace kx {
 
@@ -44,7 +45,9 @@ private:
 
     ByteReader in_;
     NrbfGraph graph_;
+    NrbfNode* object(int32_t id) const;
     std::unordered_map<int32_t, NrbfNode*> objects_;
+    std::vector<NrbfNode*> dense_;
     std::unordered_map<int32_t, const ClassInfo*> metadata_;
     std::unordered_map<int32_t, std::string> libraries_;
     std::string error_;

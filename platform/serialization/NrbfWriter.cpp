@@ -27,7 +27,9 @@ SerialResult<std::vector<uint8_t>> NrbfWriter::write(const NrbfGraph& graph) {
     const NrbfNode* root = graph.root();
     if (root == nullptr)
         return SerialResult<std::vector<uint8_t>>::failure("graph has no root");
-    w.ids_[root] = ++w.lastId_;
+    w.ids_.assign(graph.nodeCount(), 0);
+    w.ids_[root->index] = ++w.lastId_;
+    w.out_.reserve(graph.nodeCount() * 32);
     put(w.out_, RecordType::Header);
     w.out_.i32(1);
     w.out_.i32(-1);
@@ -37,7 +39,7 @@ SerialResult<std::vector<uint8_t>> NrbfWriter::write(const NrbfGraph& graph) {
     while (!w.queue_.empty()) {
         const NrbfNode* node = w.queue_.front();
         w.queue_.pop_front();
-        if (!w.writeNode(*node, w.ids_[node]))
+        if (!w.writeNode(*node, w.ids_[node->index]))
             return SerialResult<std::vector<uint8_t>>::failure(w.error_);
     }
     put(w.out_, RecordType::MessageEnd);
@@ -186,14 +188,13 @@ bool NrbfWriter::writeValue(const NrbfValue& v) {
         return fail("dangling reference");
     if (node->kind == NrbfNode::Kind::Object && node->inlineValue)
         return writeObject(*node, -++lastValueId_);
-    const auto known = ids_.find(node);
-    if (known != ids_.end()) {
+    if (const int32_t known = ids_[node->index]; known != 0) {
         put(out_, RecordType::MemberReference);
-        out_.i32(known->second);
+        out_.i32(known);
         return true;
     }
     const int32_t id = ++lastId_;
-    ids_[node] = id;
+    ids_[node->index] = id;
     if (node->kind == NrbfNode::Kind::String)
         return writeNode(*node, id);
     queue_.push_back(node);

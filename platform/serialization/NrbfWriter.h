@@ -33,7 +33,7 @@ private:
     void flushNulls(int32_t& nulls);
 
     ByteWriter out_;
-    std::unordered_map<const NrbfNode*, int32_t> ids_;
+    std::vector<int32_t> ids_;
     std::unordered_map<std::string, int32_t> libraries_;
     std::unordered_map<std::string, int32_t> metadata_;
     std::unordered_map<const ClassInfo*, int32_t> metadataByClass_;

@@ -25,7 +25,7 @@ template <typename T>
 class RecordClass {
 public:
     explicit RecordClass(std::string name, std::string library = std::string(NetTypes::gameLibrary))
-        : name_(std::move(name)), library_(std::move(library)) {
+        : name_(std::move(name)), library_(std::move(library)), key_("record " + name_) {
         layout_.name = name_;
     }
 
@@ -129,7 +129,7 @@ private:
     };
 
     const ClassInfo* classInfo(RecordWriteContext& ctx) const {
-        return ctx.classInfo("record " + name_, [this] {
+        return ctx.classInfo(key_, [this] {
             ClassInfo info{name_, library_, false, {}};
             for (const Field& f : fields_)
                 info.members.push_back({f.name, f.type()});
@@ -139,6 +139,7 @@ private:
 
     std::string name_;
     std::string library_;
+    std::string key_;
     std::vector<Field> fields_;
     RecordLayout layout_;
     std::function<std::shared_ptr<T>()> make_;

@@ -193,7 +193,8 @@ struct RecordCodec<std::vector<E>> {
     static NrbfValue padding() { return {}; }
 
     static bool write(const std::vector<E>& v, RecordWriteContext& ctx, NrbfValue& out) {
-        const std::string name = className();
+        static const std::string name = className();
+        static const std::string emptyKey = "empty " + name;
         const ClassInfo* cls = ctx.classInfo(name, [&] {
             ClassInfo info{name, {}, true, {}};
             info.members = {{"_items", codec::arrayOf(RecordCodec<E>::type())},
@@ -203,10 +204,10 @@ struct RecordCodec<std::vector<E>> {
         });
         NrbfNode* list = ctx.graph.addObject(cls);
         const auto count = static_cast<int32_t>(v.size());
-        NrbfNode*& empty = ctx.singletons["empty " + name];
+        NrbfNode*& empty = ctx.singletons[emptyKey];
         NrbfNode* items = count == 0 ? empty : nullptr;
         if (items == nullptr) {
-            const TypeInfo element = RecordCodec<E>::type();
+            static const TypeInfo element = RecordCodec<E>::type();
             items = ctx.graph.addArray(codec::arrayKindOf(element), element);
             items->values.resize(static_cast<size_t>(NetTypes::listCapacity(count)),
                                  RecordCodec<E>::padding());
@@ -267,10 +268,11 @@ struct RecordCodec<OrderedMap<K, V>> {
 
     static bool write(const OrderedMap<K, V>& map, RecordWriteContext& ctx, NrbfValue& out) {
         const auto count = static_cast<int32_t>(map.size());
-        const std::string name = className();
-        const std::string pair = pairClass();
+        static const std::string name = className();
+        static const std::string emptyName = name + " empty";
+        static const std::string pair = pairClass();
         const TypeInfo pairType{BinaryType::SystemClass, PrimitiveType::None, pair, {}};
-        const ClassInfo* cls = ctx.classInfo(count == 0 ? name + " empty" : name, [&] {
+        const ClassInfo* cls = ctx.classInfo(count == 0 ? emptyName : name, [&] {
             ClassInfo info{name, {}, true, {}};
             const TypeInfo comparer{BinaryType::SystemClass,
                                     PrimitiveType::None,
@@ -342,8 +344,8 @@ struct RecordCodec<OrderedMap<K, V>> {
 
 private:
     static NrbfNode* comparer(RecordWriteContext& ctx) {
-        const std::string name = fmt::format("System.Collections.Generic.GenericEqualityComparer`1[[{}]]",
-                                             RecordCodec<K>::typeName());
+        static const std::string name = fmt::format(
+            "System.Collections.Generic.GenericEqualityComparer`1[[{}]]", RecordCodec<K>::typeName());
         NrbfNode*& node = ctx.singletons[name];
         if (node == nullptr)
             node = ctx.graph.addObject(ctx.classInfo(name, [&] { return ClassInfo{name, {}, true, {}}; }));
