@@ -1,7 +1,12 @@
 #include "content/Content.h"
 
 #include "content/PhysicsLayers.h"
+#include "content/scenes/MainMenuScene.h"
 #include "content/scenes/StartUpScene.h"
+#include "foundation/GameSettings.h"
+#include "platform/core/SceneManager.h"
+
+#include <string>
 
 namespace kx {
 
@@ -13,6 +18,10 @@ void registerContent() {
         return;
     done = true;
     registerStartUpScene();
+    registerMainMenuScene();
+    // Empty until the sandbox and the robot editor build their own.
+    SceneManager::registerScene(std::string(GameSettings::SANDBOX_SCENE_NAME), [] {});
+    SceneManager::registerScene(std::string(GameSettings::KRANIX_CREATOR_SCENE_NAME), [] {});
 }
 
 } // namespace kx

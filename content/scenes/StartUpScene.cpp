@@ -1,37 +1,50 @@
 #include "content/scenes/StartUpScene.h"
 
-#include "platform/base/Log.h"
+#include "content/Content.h"
+#include "content/scenes/SceneWidgets.h"
+#include "foundation/GameSettings.h"
+#include "foundation/InitSceneScript.h"
+#include "foundation/PrefabsManager.h"
+#include "foundation/ShopManager.h"
+#include "foundation/TextRepo.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
-#include "platform/core/Time.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Text.h"
 
 namespace kx {
+namespace {
 
-void StartUpSplash::start() {
-    Log::info("start-up: logo shown at {:.2f} s", Time::timeSinceLevelLoad());
-    startRoutine(openNextScene());
+// The settings come first: the text table reads the language they default.
+void buildTables() {
+    GameObject& tables = GameObject::create("GameTables");
+    tables.addComponent<GameSettings>();
+    tables.addComponent<TextRepo>();
+    tables.addComponent<ShopManager>();
+    tables.addComponent<PrefabsManager>();
 }
 
-Routine StartUpSplash::openNextScene() {
-    co_await WaitForSeconds{showSeconds};
-    Log::info("start-up: opening '{}' after {:.2f} s", nextScene, Time::timeSinceLevelLoad());
-    SceneManager::loadSceneAsync(nextScene);
+GameObject& buildLogo() {
+    GameObject& canvas = createCanvas("Canvas");
+    addImage(fullRect("Background", canvas),
+             shadedSprite("StartUpBackground", 64, 64, {0.02f, 0.02f, 0.05f}, {0.1f, 0.1f, 0.16f}));
+    GameObject& logo = uiRect("Logo", canvas, {0, 40}, {640, 240});
+    addImage(logo, shadedSprite("KranixLogo", 320, 120, {0.55f, 0.12f, 0.05f}, {0.95f, 0.62f, 0.1f}));
+    addLabel(logo, "KRANIX", 96.0f);
+    return logo;
 }
 
-void MainMenuMarker::start() { Log::info("main menu: shown at {:.2f} s of game time", Time::time()); }
+} // namespace
 
 void registerStartUpScene() {
-    SceneManager::registerScene("StartUp", [] {
-        GameObject& logo = GameObject::create("Logo");
-        logo.addComponent<StartUpSplash>();
+    SceneManager::registerScene(kStartUpScene, [] {
+        buildTables();
+        GameObject& camera = GameObject::create("Main Camera");
+        camera.setTag("MainCamera");
+        camera.addComponent<Camera>().setBackgroundColor(Color::black());
+        GameObject& logo = buildLogo();
+        GameObject::create("InitScene").addComponent<InitSceneScript>().logo = Handle<GameObject>(&logo);
     });
-    SceneManager::registerScene("MainMenu", [] {
-        GameObject& menu = GameObject::create("MainMenu");
-        menu.addComponent<MainMenuMarker>();
-    });
-    // Empty until the sandbox and the robot editor exist.
-    SceneManager::registerScene("Sandbox", [] {});
-    SceneManager::registerScene("Kranix Creator", [] {});
 }
 
 } // namespace kx

@@ -1,27 +1,9 @@
 #pragma once
 
-#include "platform/core/Component.h"
-
 namespace kx {
 
-// Shows the logo for its time, then opens the main menu.
-class StartUpSplash : public Component {
-public:
-    float showSeconds = 2.0f;
-    const char* nextScene = "MainMenu";
-
-    void start() override;
-
-private:
-    Routine openNextScene();
-};
-
-// Stand-in main menu: reports that it opened.
-class MainMenuMarker : public Component {
-public:
-    void start() override;
-};
-
+// "StartUp": fills the process-wide tables (settings defaults, text table, progress store,
+// template catalogue), shows the logo and opens the main menu.
 void registerStartUpScene();
 
 } // namespace kx
