@@ -14,7 +14,7 @@ class GameSettings : public Component {
 public:
     static constexpr std::string_view IMAGE_SUFFIX = "-IMEG.jpg";
     static constexpr std::string_view META_SUFFIX = ".meta";
-    // The number culture of records and texts; NumberText implements it.
+    // The number culture of records and texts; platform/base/Numbers implements it.
     static constexpr std::string_view CI = "en-us";
 
     static constexpr std::string_view MAIN_MENU_SCENE_NAME = "MainMenu";

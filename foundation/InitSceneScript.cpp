@@ -25,7 +25,7 @@ void InitSceneScript::awake() {
 
 void InitSceneScript::start() {
     Input::setCursorLockState(CursorLockMode::Confined);
-    // Game numbers never go through the locale (NumberText is fixed to en-US); the classic locale
+    // Game numbers never go through the locale (Numbers is fixed to en-US); the classic locale
     // keeps any stream formatting in the same form.
     std::locale::global(std::locale::classic());
     startRoutine(loadMainMenu(LOGO_SECONDS));

@@ -1,7 +1,7 @@
 #include "foundation/TextRepo.h"
 
 #include "foundation/GameSettings.h"
-#include "foundation/NumberText.h"
+#include "platform/base/Numbers.h"
 #include "platform/base/Log.h"
 #include "platform/io/FileSystem.h"
 
@@ -34,7 +34,7 @@ bool isBlank(std::string_view piece) {
 
 void addRecord(std::string_view record, int line) {
     std::vector<std::string> fields = splitFields(record);
-    const auto id = NumberText::parseInt(fields[0]);
+    const auto id = Numbers::tryParseInt(fields[0]);
     if (!id) {
         Log::error("Translations.txt line {}: text id \"{}\" is not a number, record skipped", line,
                    fields[0]);
