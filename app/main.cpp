@@ -1,5 +1,9 @@
 #include "app/RecordTool.h"
 #include "content/Content.h"
+#include "foundation/GameSettings.h"
+#include "foundation/PrefabsManager.h"
+#include "foundation/ShopManager.h"
+#include "foundation/TextRepo.h"
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
@@ -32,6 +36,13 @@ int runHeadless(const RunOptions& options) {
     fmt::print("kranix: {} frames, {} physics steps, {:.2f} s of game time; scene '{}' with {} objects\n",
                kx::Time::frameCount(), engine.fixedStepsRun(), kx::Time::time(),
                kx::SceneManager::activeSceneName(), engine.scene().objectCount());
+    // What the start-up scene set up for the whole process.
+    const auto* shop = kx::ShopManager::shopRegistry.get();
+    fmt::print("kranix: gold {}; settings {}, language {}; text table {} texts; catalogue {} templates\n",
+               shop != nullptr ? fmt::format("{}", shop->goldAmount) : std::string("(no progress store)"),
+               kx::GameSettings::initiated() ? "initialised" : "not initialised",
+               kx::GameSettings::getLanguage(), kx::TextRepo::done() ? kx::TextRepo::textRepo().size() : 0,
+               kx::PrefabsManager::isDone() ? kx::PrefabsManager::prefabNames().size() : 0);
     return 0;
 }
 
