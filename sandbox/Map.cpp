@@ -1,6 +1,21 @@
 #include "sandbox/Map.h"
 
 namespace kx {
+namespace {
+
+// The world pose of everything placed on a map, in stream order.
+template <typename R>
+RecordClass<R>& poseFields(RecordClass<R>& cls) {
+    return cls.field("positionX", &R::positionX)
+        .field("positionY", &R::positionY)
+        .field("positionZ", &R::positionZ)
+        .field("quaternionX", &R::quaternionX)
+        .field("quaternionY", &R::quaternionY)
+        .field("quaternionZ", &R::quaternionZ)
+        .field("quaternionW", &R::quaternionW);
+}
+
+} // namespace
 
 Map::UnitRecord::UnitRecord(int32_t prefab, float px, float py, float pz, float qx, float qy, float qz,
                             float qw)
@@ -9,16 +24,12 @@ Map::UnitRecord::UnitRecord(int32_t prefab, float px, float py, float pz, float 
 
 const RecordClass<Map::UnitRecord>& Map::UnitRecord::recordClass() {
     using R = UnitRecord;
-    static const auto cls = RecordClass<R>("Map+UnitRecord")
-                                .field("prefabIndex", &R::prefabIndex)
-                                .field("positionX", &R::positionX)
-                                .field("positionY", &R::positionY)
-                                .field("positionZ", &R::positionZ)
-                                .field("quaternionX", &R::quaternionX)
-                                .field("quaternionY", &R::quaternionY)
-                                .field("quaternionZ", &R::quaternionZ)
-                                .field("quaternionW", &R::quaternionW)
-                                .field("props", &R::props);
+    static const auto cls = [] {
+        RecordClass<R> c("Map+UnitRecord");
+        c.field("prefabIndex", &R::prefabIndex);
+        poseFields(c).field("props", &R::props);
+        return c;
+    }();
     return cls;
 }
 
@@ -30,16 +41,13 @@ Map::CustomUnitRecord::CustomUnitRecord(std::shared_ptr<CustomKranixRecord> robo
 
 const RecordClass<Map::CustomUnitRecord>& Map::CustomUnitRecord::recordClass() {
     using R = CustomUnitRecord;
-    static const auto cls = RecordClass<R>("Map+CustomUnitRecord")
-                                .field("customKranixRecord", &R::customKranixRecord)
-                                .field("unitRecord", &R::unitRecord)
-                                .field("positionX", &R::positionX)
-                                .field("positionY", &R::positionY)
-                                .field("positionZ", &R::positionZ)
-                                .field("quaternionX", &R::quaternionX)
-                                .field("quaternionY", &R::quaternionY)
-                                .field("quaternionZ", &R::quaternionZ)
-                                .field("quaternionW", &R::quaternionW);
+    static const auto cls = [] {
+        RecordClass<R> c("Map+CustomUnitRecord");
+        c.field("customKranixRecord", &R::customKranixRecord);
+        c.field("unitRecord", &R::unitRecord);
+        poseFields(c);
+        return c;
+    }();
     return cls;
 }
 
@@ -50,17 +58,13 @@ Map::ObjectRecord::ObjectRecord(int32_t prefab, float s, float px, float py, flo
 
 const RecordClass<Map::ObjectRecord>& Map::ObjectRecord::recordClass() {
     using R = ObjectRecord;
-    static const auto cls = RecordClass<R>("Map+ObjectRecord")
-                                .field("prefabIndex", &R::prefabIndex)
-                                .field("scale", &R::scale)
-                                .field("positionX", &R::positionX)
-                                .field("positionY", &R::positionY)
-                                .field("positionZ", &R::positionZ)
-                                .field("quaternionX", &R::quaternionX)
-                                .field("quaternionY", &R::quaternionY)
-                                .field("quaternionZ", &R::quaternionZ)
-                                .field("quaternionW", &R::quaternionW)
-                                .field("props", &R::props);
+    static const auto cls = [] {
+        RecordClass<R> c("Map+ObjectRecord");
+        c.field("prefabIndex", &R::prefabIndex);
+        c.field("scale", &R::scale);
+        poseFields(c).field("props", &R::props);
+        return c;
+    }();
     return cls;
 }
 

@@ -19,6 +19,8 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
 
+#include "tests/support/PersistentFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -38,11 +40,6 @@ constexpr float kFrame = 1.0f / 60.0f;
 class GameScenesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "kx-scenes-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-        FileSystem::setPersistentDataPath(root);
-        Preferences::reload();
         GameSettings::resetForTests();
         TextRepo::resetForTests();
         FeedbackCallNotification::shown = false;
@@ -52,12 +49,7 @@ protected:
         ShopManager::shopRegistry = nullptr;
         registerContent();
     }
-    void TearDown() override {
-        ShopManager::shopRegistry = nullptr;
-        Preferences::reload();
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
+    void TearDown() override { ShopManager::shopRegistry = nullptr; }
 
     static GameObject& find(const char* name) {
         GameObject* object = GameObject::find(name);
@@ -78,7 +70,8 @@ protected:
     }
 
     Engine engine;
-    std::string root;
+    test::PersistentFolder folder;
+    const std::string& root = folder.path();
 };
 
 TEST_F(GameScenesTest, StartUpFillsTheTablesAndOpensTheMainMenuWithTheStoredGold) {

@@ -12,6 +12,8 @@
 #include "platform/ui/Text.h"
 #include "tests/platform/ui/UiTestScene.h"
 
+#include "tests/support/PersistentFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -32,11 +34,6 @@ constexpr float kFrame = 1.0f / 60.0f;
 class SettingsDialogPrefabTest : public test::UiTest {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "kx-settings-prefab-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-        FileSystem::setPersistentDataPath(root);
-        Preferences::reload();
         GameSettings::resetForTests();
         TextRepo::resetForTests();
 
@@ -53,9 +50,6 @@ protected:
     void TearDown() override {
         GameSettings::resetForTests();
         TextRepo::resetForTests();
-        Preferences::reload();
-        std::error_code ec;
-        fs::remove_all(root, ec);
     }
 
     // Down a path of child names from the dialog's root.
@@ -89,7 +83,9 @@ protected:
         clickOn(at({"Window", panelName, row, arrow}));
     }
 
-    std::string root;
+    test::PersistentFolder folder;
+
+    const std::string& root = folder.path();
     Volume* volume = nullptr;
     AudioSource* music = nullptr;
     AudioSource* ping = nullptr;

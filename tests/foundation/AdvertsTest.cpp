@@ -19,6 +19,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
+#include "tests/support/PersistentFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -38,11 +40,6 @@ constexpr float Frame = 0.02f;
 class AdvertsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "kx-adverts-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-        FileSystem::setPersistentDataPath(root);
-        Preferences::reload();
         ShopManager::shopRegistry = nullptr;
         GameObject::create("ShopManager").addComponent<ShopManager>();
         RewardedVideosManager::today = [this] { return day; };
@@ -50,9 +47,6 @@ protected:
     void TearDown() override {
         RewardedVideosManager::today = &RewardedVideosManager::localDayOfYear;
         ShopManager::shopRegistry = nullptr;
-        Preferences::reload();
-        std::error_code ec;
-        fs::remove_all(root, ec);
     }
 
     // The offline provider, kept for setting failures; the service owns it.
@@ -119,7 +113,9 @@ protected:
         return lines;
     }
 
-    std::string root;
+    test::PersistentFolder folder;
+
+    const std::string& root = folder.path();
     int day = 100;
     Engine engine;
 };

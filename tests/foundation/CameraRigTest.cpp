@@ -21,6 +21,8 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/VirtualJoystick.h"
 
+#include "tests/support/PersistentFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -47,11 +49,6 @@ void expectNear(const Vector3& actual, const Vector3& expected, float tolerance,
 class CameraRigTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "kx-camrig-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-        FileSystem::setPersistentDataPath(root);
-        Preferences::reload();
         GameSettings::resetForTests();
         GameObject::create("Settings").addComponent<GameSettings>();
         resetStatics();
@@ -60,9 +57,6 @@ protected:
     void TearDown() override {
         resetStatics();
         GameSettings::resetForTests();
-        Preferences::reload();
-        std::error_code ec;
-        fs::remove_all(root, ec);
     }
     static void resetStatics() {
         SandboxState::inBattleMode = false;
@@ -136,7 +130,9 @@ protected:
         return o;
     }
 
-    std::string root;
+    test::PersistentFolder folder;
+
+    const std::string& root = folder.path();
     Engine engine;
     InputDriver& input = InputDriver::get();
 };

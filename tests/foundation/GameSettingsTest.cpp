@@ -6,6 +6,8 @@
 #include "platform/io/Preferences.h"
 #include "platform/render/RenderSettings.h"
 
+#include "tests/support/PersistentFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -57,20 +59,8 @@ Stored storedUnder(const char* key, const Stored& like) {
 
 class GameSettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "kx-settings-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-        FileSystem::setPersistentDataPath(root);
-        Preferences::reload();
-        GameSettings::resetForTests();
-    }
-    void TearDown() override {
-        GameSettings::resetForTests();
-        Preferences::reload();
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
+    void SetUp() override { GameSettings::resetForTests(); }
+    void TearDown() override { GameSettings::resetForTests(); }
 
     static GameSettings& createSettings() {
         return GameObject::create("Settings").addComponent<GameSettings>();
@@ -81,7 +71,9 @@ protected:
         Preferences::reload();
     }
 
-    std::string root;
+    test::PersistentFolder folder;
+
+    const std::string& root = folder.path();
     Engine engine;
 };
 

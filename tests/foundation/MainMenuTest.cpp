@@ -24,6 +24,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
+#include "tests/support/PersistentFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -102,11 +104,6 @@ struct Menu {
 class MainMenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "kx-menu-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-        FileSystem::setPersistentDataPath(root);
-        Preferences::reload();
         GameSettings::resetForTests();
         GameObject::create("Settings").addComponent<GameSettings>();
         ShopManager::shopRegistry = std::make_shared<ShopRegistry>();
@@ -117,12 +114,7 @@ protected:
             });
         forgetLoads();
     }
-    void TearDown() override {
-        ShopManager::shopRegistry = nullptr;
-        Preferences::reload();
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
+    void TearDown() override { ShopManager::shopRegistry = nullptr; }
 
     static void forgetLoads() {
         loadedScene.clear();
@@ -136,7 +128,8 @@ protected:
     }
 
     Engine engine;
-    std::string root;
+    test::PersistentFolder folder;
+    const std::string& root = folder.path();
 };
 
 // ---- the main menu ----

@@ -13,6 +13,8 @@
 #include "platform/render/Volume.h"
 #include "platform/ui/Text.h"
 
+#include "tests/support/PersistentFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -33,11 +35,6 @@ namespace fs = std::filesystem;
 class SettingsDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "kx-settings-dialog-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-        FileSystem::setPersistentDataPath(root);
-        Preferences::reload();
         GameSettings::resetForTests();
         TextRepo::resetForTests();
         gameSettings = &GameObject::create("Settings").addComponent<GameSettings>();
@@ -48,9 +45,6 @@ protected:
     void TearDown() override {
         GameSettings::resetForTests();
         TextRepo::resetForTests();
-        Preferences::reload();
-        std::error_code ec;
-        fs::remove_all(root, ec);
     }
 
     // A row as the dialog has it: the value label in a child, shown once the row is switched on.
@@ -76,7 +70,9 @@ protected:
         return playing;
     }
 
-    std::string root;
+    test::PersistentFolder folder;
+
+    const std::string& root = folder.path();
     Engine engine;
     GameSettings* gameSettings = nullptr;
     AudioSource* ping = nullptr;

@@ -5,6 +5,8 @@
 #include "platform/io/FileSystem.h"
 #include "platform/serialization/RecordStream.h"
 
+#include "tests/support/PersistentFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -31,18 +33,10 @@ struct OtherRecord {
 class ShopManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "kx-shop-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-        FileSystem::setPersistentDataPath(root);
         file = root + "/zarodadoveza";
         ShopManager::shopRegistry = nullptr;
     }
-    void TearDown() override {
-        ShopManager::shopRegistry = nullptr;
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
+    void TearDown() override { ShopManager::shopRegistry = nullptr; }
 
     // What a scene with the store does at its start; a fresh "process" first forgets the store.
     static void openScene(bool newProcess = false) {
@@ -62,7 +56,8 @@ protected:
     }
 
     Engine engine;
-    std::string root;
+    test::PersistentFolder folder;
+    const std::string& root = folder.path();
     std::string file;
 };
 

@@ -1,4 +1,5 @@
 #include "tests/platform/ui/UiTestScene.h"
+#include "tests/support/PersistentFolder.h"
 
 #include "foundation/ButtonAnimationSimple.h"
 #include "foundation/CloseOnHover.h"
@@ -36,19 +37,8 @@ namespace fs = std::filesystem;
 
 class WidgetsTest : public test::UiTest {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "kx-widgets-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-        FileSystem::setPersistentDataPath(root);
-        Preferences::reload();
-        IsAnyTextBoxSelected::isAnyTextBoxSelected = false;
-    }
-    void TearDown() override {
-        Preferences::reload();
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
+    void SetUp() override { IsAnyTextBoxSelected::isAnyTextBoxSelected = false; }
+    void TearDown() override {}
 
     GameObject& object(const std::string& name, bool active = true) {
         GameObject& o = GameObject::create(name);
@@ -73,7 +63,9 @@ protected:
         engine.runFrame(0.02f);
     }
 
-    std::string root;
+    test::PersistentFolder folder;
+
+    const std::string& root = folder.path();
 };
 
 // ---- buttons ----
