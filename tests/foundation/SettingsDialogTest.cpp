@@ -442,12 +442,13 @@ TEST_F(SettingsPopUpTest, OpeningCoversTheMenuAndShowsTheGraphicsTabSilently) {
 }
 
 TEST_F(SettingsPopUpTest, EachTabButtonShowsItsTabWithAClick) {
-    const std::array<void (SettingsPopUp::*)(), 5> select = {
-        &SettingsPopUp::selectGraphics, &SettingsPopUp::selectAudio, &SettingsPopUp::selectControls,
-        &SettingsPopUp::selectCamera, &SettingsPopUp::selectLanguage};
+    SettingsPopUp& p = *popUp;
+    const std::array<std::function<void()>, 5> select = {
+        [&] { p.selectGraphics(); }, [&] { p.selectAudio(); }, [&] { p.selectControls(); },
+        [&] { p.selectCamera(); }, [&] { p.selectLanguage(); }};
     dialog->setActive(true);
     for (size_t tab : {3u, 1u, 4u, 2u, 0u, 0u}) {
-        (popUp->*select[tab])();
+        select[tab]();
         EXPECT_TRUE(clicked());
         expectTab(tab);
     }
