@@ -13,14 +13,17 @@
 
 namespace kx {
 
+class Bot;
 class ConfigurableJoint;
 class GameObject;
+class IObject;
 class Rigidbody;
 class Transform;
 struct JointDrive;
 
-// Static helpers shared by every part of the game. The walks from a hit collider up to its unit,
-// map object or robot part, the robot collider count and the weapon ray tests live with the units.
+// Static helpers shared by every part of the game. The walks from a hit collider up to its unit or
+// map object and the weapon ray tests are defined with the units; the walk up to a robot part and
+// the robot collider count come with the robot parts.
 class Utils {
 public:
     // Key names of the robot key bindings and the editor's key picker; "" means no key bound.
@@ -45,10 +48,26 @@ public:
 
     // The first rigid body on the transform or up its parents; null when there is none.
     static Rigidbody* getRigidBody(const Transform& parent);
+    // The same for the unit and the map object a hit collider belongs to (defined with the units).
+    static Bot* getBotScript(const Transform& parent);
+    static IObject* getObjectScript(const Transform& parent);
     // Sums over the transform and all of its descendants.
     static float calculateTotalMass(const Transform& trans);
     static int getRigidBodyCount(const Transform& trans);
     static void disableAllColliders(const Transform& parent);
+
+    // The weapons' ray tests (defined with the units): one ray of reach 1000 against the sandbox's
+    // masks, triggers ignored, decided by the first collider hit; false when nothing is hit.
+    // The ray toward the enemy's highest aim point is not cut there: whatever it meets first counts.
+    static bool canSeeEnemy(const Vector3& shootPos, const Bot& enemy);
+    // The ray along shootDir first meets a unit of myTeam.
+    static bool isFriendlyFire(const Vector3& shootPos, const Vector3& shootDir, int myTeam);
+    // The ray toward target first meets myself or something under it.
+    static bool isShootingMyself(const Vector3& shootPos, const Vector3& target, const Transform& myself);
+    // Listed units of other teams (dead ones too) strictly nearer than the root of distanceSqr, in
+    // registry order.
+    static std::vector<Bot*> getEnemiesWithinDistanceSquared(float distanceSqr, float myTeam,
+                                                             const Vector3& myPos);
 
     // Degrees between shootDir and the way to shootTarget is below tolerance; a zero vector counts
     // as 0 degrees.

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "foundation/Layers.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "sandbox/MapManager.h"
+#include "sandbox/SandboxMainScript.h"
+#include "units/Bot.h"
+#include "units/BotComponent.h"
+#include "units/TargetPoints.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace kx::test {
+
+// The smallest unit type: counts its hooks and lets a test run code in its physics step.
+class TestBot : public Bot {
+public:
+    float baseHealth = 100.0f;
+    bool robot = false;
+    int aiTicks = 0, frames = 0, steps = 0, kills = 0, activations = 0;
+    std::function<void(TestBot&)> onStep;
+
+    using Bot::activateObject;
+    using Bot::balancingBack;
+    using Bot::balancingBelly;
+    using Bot::balancingUpright;
+    using Bot::directionUpright;
+    using Bot::getAimerTarget;
+    using Bot::getTargetPosFromControls;
+    using Bot::playAnimation;
+    using Bot::playTransformSound;
+
+    int price() override { return 100; }
+    float getAmmoMeter() override { return 1.0f; }
+    float initHealth() override { return baseHealth; }
+    void controlProcessing(Camera&, Transform&) override {}
+    void moveCommand(const Vector3&) override {}
+    void attackCommand(Bot*) override {}
+    bool showStandardAimer() override { return true; }
+    void killExtra() override { ++kills; }
+    void AIProcessing() override { ++aiTicks; }
+    void startExtra() override {}
+    void updateExtra() override { ++frames; }
+    void fixedUpdateExtra() override {
+        ++steps;
+        if (onStep)
+            onStep(*this);
+    }
+    void activateForBattleExtra() override { ++activations; }
+    void takeControlExtra() override {}
+    void releaseControlExtra() override {}
+    float stationaryHeightToGround() override { return 1.0f; }
+    bool loseBalancingDueToHeight() override { return false; }
+    bool isCustomKranix() const override { return robot; }
+};
+
+class TestPart : public BotComponent {
+public:
+    float baseHealth = 50.0f;
+    int extraHits = 0, kills = 0;
+
+    float initHealth() override { return baseHealth; }
+    void killExtra() override { ++kills; }
+    void doDamageExtra(float) override { ++extraHits; }
+};
+
+// A unit whose root carries the unit, its main body and a unit-layer box collider.
+inline TestBot& makeUnit(const std::string& name, int team, const Vector3& position = {}) {
+    GameObject& root = GameObject::create(name);
+    root.setLayer(Layers::UNIT_PARTS);
+    root.transform().setPosition(position);
+    Rigidbody& body = root.addComponent<Rigidbody>();
+    body.setUseGravity(false);
+    root.addComponent<BoxCollider>();
+    TestBot& unit = root.addComponent<TestBot>();
+    unit.mainRgBody = Handle<Rigidbody>(body);
+    unit.init(team, 1.0f, 1.0f, 50.0f, 100.0f, 0.0f, 1.0f, 1.0f, AIMode::GUARD);
+    return unit;
+}
+
+// A part of unit on a child object, with a health bar of its own.
+inline TestPart& addPart(TestBot& unit, const std::string& name) {
+    GameObject& object = GameObject::create(name, unit.gameObject());
+    object.setLayer(Layers::UNIT_PARTS);
+    object.addComponent<BoxCollider>();
+    TestPart& part = object.addComponent<TestPart>();
+    part.bot = Handle<Bot>(unit);
+    part.healthBar = Handle<GameObject>(GameObject::create(name + " bar", object));
+    unit.botComponents.emplace_back(part);
+    part.init(unit.healthMultiplier);
+    return part;
+}
+
+// The sandbox's battle controller with a fresh map.
+inline Map& makeSandbox() {
+    GameObject& object = GameObject::create("sandbox");
+    MapManager& manager = object.addComponent<MapManager>();
+    manager.map = std::make_shared<Map>("Test Map");
+    SandboxMainScript& script = object.addComponent<SandboxMainScript>();
+    script.mapManager = Handle<MapManager>(manager);
+    return *manager.map;
+}
+
+} // namespace kx::test

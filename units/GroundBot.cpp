@@ -1,0 +1,57 @@
+#include "units/GroundBot.h"
+
+#include "foundation/Utils.h"
+#include "platform/core/Time.h"
+
+namespace kx {
+namespace {
+
+float now() {
+    return Time::timeSinceLevelLoad();
+}
+
+} // namespace
+
+void GroundBot::activateForBattleExtra() {
+    idleMotionStateIdleTime = now() + Utils::rand(FIRST_REST_MIN, FIRST_REST_MAX);
+    activateForBattleExtraExtra();
+}
+
+void GroundBot::idleMotion() {
+    switch (aimode) {
+    case AIMode::GUARD:
+        notWalk();
+        stop();
+        break;
+    case AIMode::PATROL:
+        idleMotionState == 0 ? patrolRest() : patrolWalk();
+        break;
+    }
+}
+
+void GroundBot::patrolRest() {
+    if (now() <= idleMotionStateIdleTime)
+        return;
+    walk();
+    // Drawn in this order, so a seeded game replays the same patrol.
+    const float sx = Utils::negOrPos();
+    const float rx = Utils::rand(PATROL_STEP_MIN, PATROL_STEP_MAX);
+    const float sz = Utils::negOrPos();
+    const float rz = Utils::rand(PATROL_STEP_MIN, PATROL_STEP_MAX);
+    idleMoveDestination = getPos() + Vector3(sx * rx, 0.0f, sz * rz);
+    move(idleMoveDestination, true);
+    idleMotionState = 1;
+    idleMotionStateMoveTime = now() + PATROL_WALK_TIMEOUT;
+}
+
+void GroundBot::patrolWalk() {
+    if (now() <= idleMotionStateMoveTime &&
+        Utils::getHozDistance(getPos(), idleMoveDestination) >= PATROL_ARRIVAL_DISTANCE)
+        return;
+    notWalk();
+    stop();
+    idleMotionState = 0;
+    idleMotionStateIdleTime = now() + Utils::rand(REST_MIN, REST_MAX);
+}
+
+} // namespace kx
