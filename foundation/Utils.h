@@ -8,6 +8,7 @@
 #include "platform/serialization/RecordStream.h"
 
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -42,9 +43,12 @@ public:
 
     // Deep copy of a record by writing it with the record serializer into memory and reading it
     // back: the copy shares nothing with the original, and objects shared inside it stay shared.
-    // Null (with a logged error) when the record cannot be written.
+    // None gives none; a record that cannot be written gives none with a logged error.
     template <DeclaredRecord E>
     static std::shared_ptr<E> getClone(const std::shared_ptr<E>& record);
+    // A list of records copied as one graph, so records shared between its items stay shared.
+    template <DeclaredRecord E>
+    static std::vector<std::shared_ptr<E>> getClone(const std::vector<std::shared_ptr<E>>& records);
 
     // The first rigid body on the transform or up its parents; null when there is none.
     static Rigidbody* getRigidBody(const Transform& parent);
@@ -129,21 +133,37 @@ public:
 
     // A preview picture; null when the file is missing or is not a readable JPEG.
     static TextureRef loadTexture(std::string_view filePath);
+
+private:
+    template <typename T>
+    static std::optional<T> cloneValue(const T& value);
 };
 
 template <DeclaredRecord E>
 std::shared_ptr<E> Utils::getClone(const std::shared_ptr<E>& record) {
-    auto bytes = RecordStream::write(record);
+    if (!record)
+        return nullptr;
+    return cloneValue(record).value_or(nullptr);
+}
+
+template <DeclaredRecord E>
+std::vector<std::shared_ptr<E>> Utils::getClone(const std::vector<std::shared_ptr<E>>& records) {
+    return cloneValue(records).value_or(std::vector<std::shared_ptr<E>>{});
+}
+
+template <typename T>
+std::optional<T> Utils::cloneValue(const T& value) {
+    auto bytes = RecordStream::write(value);
     if (!bytes) {
         Log::error("cannot copy a record: {}", bytes.error());
-        return nullptr;
+        return std::nullopt;
     }
-    auto copy = RecordStream::read<E>(bytes.value());
+    auto copy = RecordStream::read<T>(bytes.value());
     if (!copy) {
         Log::error("cannot copy a record: {}", copy.error());
-        return nullptr;
+        return std::nullopt;
     }
-    return copy.value();
+    return std::move(copy.value());
 }
 
 } // namespace kx

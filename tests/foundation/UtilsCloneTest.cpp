@@ -78,3 +78,22 @@ TEST(UtilsCloneTest, NothingToCopyGivesNone) {
 
 } // namespace
 } // namespace kx
+
+namespace kx {
+namespace {
+
+TEST(UtilsClone, AListOfRecordsIsCopiedAsOneGraph) {
+    auto shared = std::make_shared<Statement>();
+    shared->kind = 4;
+    const std::vector<std::shared_ptr<Statement>> list = {shared, std::make_shared<Statement>(), shared};
+    const auto copy = Utils::getClone(list);
+    ASSERT_EQ(copy.size(), 3u);
+    EXPECT_EQ(copy[0], copy[2]);
+    EXPECT_NE(copy[0], shared);
+    copy[0]->kind = 9;
+    EXPECT_EQ(shared->kind, 4);
+    EXPECT_TRUE(Utils::getClone(std::vector<std::shared_ptr<Statement>>{}).empty());
+}
+
+} // namespace
+} // namespace kx
