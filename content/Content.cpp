@@ -3,6 +3,7 @@
 #include "content/PhysicsLayers.h"
 #include "content/scenes/MainMenuScene.h"
 #include "content/scenes/StartUpScene.h"
+#include "content/templates/EffectTemplates.h"
 #include "foundation/GameSettings.h"
 #include "platform/core/SceneManager.h"
 
@@ -19,6 +20,7 @@ void registerContent() {
     done = true;
     registerStartUpScene();
     registerMainMenuScene();
+    registerEffectTemplates();
     // Empty until the sandbox and the robot editor build their own.
     SceneManager::registerScene(std::string(GameSettings::SANDBOX_SCENE_NAME), [] {});
     SceneManager::registerScene(std::string(GameSettings::KRANIX_CREATOR_SCENE_NAME), [] {});
