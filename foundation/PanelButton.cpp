@@ -13,9 +13,7 @@ void PanelButton::playClick(const Handle<AudioSource>& ping) {
 }
 
 void PanelButton::setTargetActive(const Handle<GameObject>& target, bool active) {
-    GameObject* object = target.get();
-    if (object && !object->isPendingDestroy())
-        object->setActive(active);
+    GameObject::setActive(target, active);
 }
 
 void ActivateDeactivateButton::press() {

@@ -10,15 +10,6 @@
 #include "sandbox/SandboxMainScript.h"
 
 namespace kx {
-namespace {
-
-void setActive(const Handle<GameObject>& object, bool active) {
-    if (GameObject* o = object.get())
-        o->setActive(active);
-}
-
-} // namespace
-
 void Block::damage(float amount) {
     if (!destructable || health <= 0.0f)
         return;
@@ -47,8 +38,8 @@ void Block::setHealth(float value) {
 
 void Block::setDynamic(bool flag) {
     dynamic = flag;
-    setActive(dynamicBarBlue, flag);
-    setActive(dynamicBarBlack, !flag);
+    GameObject::setActive(dynamicBarBlue, flag);
+    GameObject::setActive(dynamicBarBlack, !flag);
 }
 
 std::shared_ptr<Map::ObjectRecord> Block::getObjectRecord() const {
@@ -78,8 +69,9 @@ void Block::activateForBattle() {
 void Block::startExtra() {
     const SandboxMainScript* script = SandboxMainScript::Instance();
     const Map* map = SandboxMainScript::currentMap();
-    setActive(blockHealthBar, script && map && map->healthBarsEnabled() && script->showBlockHealth);
-    setActive(dynamicBar, script && script->showBlockDynamic);
+    GameObject::setActive(blockHealthBar,
+                          script && map && map->healthBarsEnabled() && script->showBlockHealth);
+    GameObject::setActive(dynamicBar, script && script->showBlockDynamic);
 }
 
 } // namespace kx

@@ -40,11 +40,6 @@ void removeFirst(ObjectId id) {
         list.erase(it);
 }
 
-void setActive(const Handle<GameObject>& object, bool active) {
-    if (GameObject* o = object.get())
-        o->setActive(active);
-}
-
 } // namespace
 
 void TimeManager::setTimeScale(float scale) {
@@ -108,11 +103,11 @@ void TimeManager::pauseTime() {
     if (!SandboxMainScript::IN_BATTLE_MODE || refusedByMap())
         return;
     click();
-    setActive(slowMoButtonOn, false);
-    setActive(slowMoButtonOff, true);
+    GameObject::setActive(slowMoButtonOn, false);
+    GameObject::setActive(slowMoButtonOff, true);
     const bool pausing = timeState != TimeState::paused;
-    setActive(pauseButtonOn, pausing);
-    setActive(pauseButtonOff, !pausing);
+    GameObject::setActive(pauseButtonOn, pausing);
+    GameObject::setActive(pauseButtonOff, !pausing);
     pausing ? setPaused() : setNormal();
 }
 
@@ -120,11 +115,11 @@ void TimeManager::slowMotionTime() {
     if (!SandboxMainScript::IN_BATTLE_MODE || refusedByMap())
         return;
     click();
-    setActive(pauseButtonOn, false);
-    setActive(pauseButtonOff, true);
+    GameObject::setActive(pauseButtonOn, false);
+    GameObject::setActive(pauseButtonOff, true);
     const bool slowing = timeState != TimeState::slowMotion;
-    setActive(slowMoButtonOn, slowing);
-    setActive(slowMoButtonOff, !slowing);
+    GameObject::setActive(slowMoButtonOn, slowing);
+    GameObject::setActive(slowMoButtonOff, !slowing);
     slowing ? setSlowMotion() : setNormal();
 }
 
@@ -154,7 +149,7 @@ bool TimeManager::refusedByMap() {
     const Map* map = manager ? manager->map.get() : nullptr;
     if (!map || !map->getTimeControlsLock())
         return false;
-    setActive(timeControlsDisabledPopUp, true);
+    GameObject::setActive(timeControlsDisabledPopUp, true);
     return true;
 }
 

@@ -50,11 +50,6 @@ void destroyComponent(const HandleBase& handle) {
         Object::destroy(*component);
 }
 
-void setActive(const Handle<GameObject>& object, bool active) {
-    if (GameObject* o = object.get())
-        o->setActive(active);
-}
-
 // Torque about one local axis pushing the angular speed w toward t, the error capped.
 float controlTorque(float w, float t, float force, float cap) {
     const float torque = std::min(std::fabs(w - t), cap) * force;
@@ -296,23 +291,23 @@ Routine Bot::hideRoutine() {
 }
 
 void Bot::showHealth() {
-    setActive(healthBar, true);
+    GameObject::setActive(healthBar, true);
 }
 
 void Bot::hideHealth() {
-    setActive(healthBar, false);
+    GameObject::setActive(healthBar, false);
 }
 
 void Bot::showComponentHealth() {
     for (const Handle<BotComponent>& part : botComponents)
         if (const BotComponent* p = part.get())
-            setActive(p->healthBar, true);
+            GameObject::setActive(p->healthBar, true);
 }
 
 void Bot::hideComponentHealth() {
     for (const Handle<BotComponent>& part : botComponents)
         if (const BotComponent* p = part.get())
-            setActive(p->healthBar, false);
+            GameObject::setActive(p->healthBar, false);
 }
 
 std::shared_ptr<Map::UnitRecord> Bot::getUnitRecord() const {
@@ -409,7 +404,7 @@ Routine Bot::animationRoutine(float time, Handle<Animator> animater, std::string
 
 Routine Bot::setActiveRoutine(float time, Handle<GameObject> obiekt, bool on) {
     co_await WaitForSeconds{time};
-    setActive(obiekt, on);
+    GameObject::setActive(obiekt, on);
 }
 
 void Bot::balancingUpright(float forwardBalancingForce, float sidewaysBalancingForce,

@@ -23,15 +23,6 @@
 #include <string>
 
 namespace kx {
-namespace {
-
-void setActive(const Handle<GameObject>& object, bool active) {
-    if (GameObject* o = object.get())
-        o->setActive(active);
-}
-
-} // namespace
-
 void UnitController::DoEnable() {
     setEnabled(true);
     botUnderControl.reset();
@@ -41,7 +32,7 @@ void UnitController::DoEnable() {
 void UnitController::DoDisable() {
     setEnabled(false);
     moveRigToCamera();
-    setActive(TPSMenu, false);
+    GameObject::setActive(TPSMenu, false);
 }
 
 void UnitController::takeControl() {
@@ -60,14 +51,14 @@ void UnitController::takeControl() {
     if (Transform* camera = mainCamera.get())
         camera->setLocalPosition(bot->getTPSCamOffset());
     selector->clearSelectedBots();
-    setActive(TPSMenu, true);
+    GameObject::setActive(TPSMenu, true);
     if (TPSDashboard* dashboard = dashboards.get())
         dashboard->openDashboard(bot);
     if (Transform* standardAimer = aimer.get())
         standardAimer->gameObject().setActive(bot->showStandardAimer());
-    setActive(takeControlButton, false);
-    setActive(releaseControlButton, true);
-    setActive(controlMenu, true);
+    GameObject::setActive(takeControlButton, false);
+    GameObject::setActive(releaseControlButton, true);
+    GameObject::setActive(controlMenu, true);
 }
 
 void UnitController::releaseControl() {
@@ -79,9 +70,9 @@ void UnitController::releaseControl() {
     if (UnitSelector* selector = unitSelector.get())
         selector->setEnabled(true);
     moveRigToCamera();
-    setActive(TPSMenu, false);
-    setActive(releaseControlButton, false);
-    setActive(controlMenu, false);
+    GameObject::setActive(TPSMenu, false);
+    GameObject::setActive(releaseControlButton, false);
+    GameObject::setActive(controlMenu, false);
     if (ControlMenu* pad = controlMenuScript.get())
         pad->DoDeTransform();
 }

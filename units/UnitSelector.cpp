@@ -18,11 +18,6 @@
 namespace kx {
 namespace {
 
-void setActive(const Handle<GameObject>& object, bool active) {
-    if (GameObject* o = object.get())
-        o->setActive(active);
-}
-
 // Switched off and on again, so the marker's effect starts over.
 void placeCross(const Handle<GameObject>& cross, const Vector3& at) {
     GameObject* o = cross.get();
@@ -46,7 +41,7 @@ void UnitSelector::addSelectedBot(Bot& bot) {
 void UnitSelector::clearSelectedBots() {
     for (const Handle<Bot>& entry : selectedBots)
         if (const Bot* bot = entry.get())
-            setActive(bot->selectionCircle, false);
+            GameObject::setActive(bot->selectionCircle, false);
     selectedBots.clear();
 }
 
@@ -73,12 +68,12 @@ void UnitSelector::update() {
 
 void UnitSelector::leftPress() {
     clearSelectedBots();
-    setActive(takeControlButton, false);
+    GameObject::setActive(takeControlButton, false);
     if (pointerRay(unitLayer, hit)) {
         Bot* bot = Utils::getBotScript(hit.collider->transform());
         if (bot && bot->alive && bot->team == playerTeam()) {
             select(*bot);
-            setActive(takeControlButton, true);
+            GameObject::setActive(takeControlButton, true);
         }
     }
     leftClickDownPoint = Input::mousePosition();
@@ -146,7 +141,7 @@ void UnitSelector::moveOrder() {
 }
 
 void UnitSelector::select(Bot& bot) {
-    setActive(bot.selectionCircle, true);
+    GameObject::setActive(bot.selectionCircle, true);
     selectedBots.emplace_back(&bot);
 }
 

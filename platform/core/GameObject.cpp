@@ -104,6 +104,12 @@ bool GameObject::isUnder(const GameObject& ancestor) const {
     return false;
 }
 
+void GameObject::setActive(const Handle<GameObject>& object, bool active) {
+    GameObject* o = object.get();
+    if (o != nullptr && !o->isPendingDestroy())
+        o->setActive(active);
+}
+
 void GameObject::setActive(bool active) {
     if (activeSelf_ == active)
         return;

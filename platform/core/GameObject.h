@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Handle.h"
 #include "platform/core/Object.h"
 
 #include <memory>
@@ -43,6 +44,8 @@ public:
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
     void setActive(bool active);
+    // Switches the object a handle names, when it still exists and is not on its way out.
+    static void setActive(const Handle<GameObject>& object, bool active);
 
     Transform& transform() const;
     Scene* scene() const { return scene_; }
