@@ -351,7 +351,9 @@ private:
         ClassInfo info{layout.name, {}, false, {}};
         std::vector<NrbfValue> values;
         std::optional<int64_t> id;
-        for (const auto& [name, member] : j.items()) {
+        for (const auto& item : j.items()) {
+            const std::string& name = item.key();
+            const Json& member = item.value();
             if (name == "$id") {
                 if (!member.is_number_integer())
                     return fail("\"$id\" must be an integer");
