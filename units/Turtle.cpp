@@ -1,0 +1,445 @@
+#include "units/Turtle.h"
+
+#include "foundation/Utils.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Rigidbody.h"
+#include "units/BulletShooter.h"
+#include "units/ControlMenu.h"
+#include "units/EnemyDetector.h"
+#include "units/TargetPoints.h"
+
+#include <algorithm>
+
+namespace kx {
+namespace {
+
+float now() {
+    return Time::timeSinceLevelLoad();
+}
+
+float dt() {
+    return Time::deltaTime();
+}
+
+// Where shots at a unit go: its first target point.
+Transform* aimPoint(const Bot& unit) {
+    const TargetPoints* points = unit.targetPoints.get();
+    return points && !points->points.empty() ? points->points.front().get() : nullptr;
+}
+
+// Runs a countdown one frame; true once it has fallen below zero.
+bool expired(float& countdown) {
+    countdown -= dt();
+    return countdown < 0.0f;
+}
+
+int nextGun(int gun) {
+    return gun % 3 + 1;
+}
+
+void destroyAnimator(const Handle<Animator>& animator) {
+    if (Animator* a = animator.get())
+        Object::destroy(*a);
+}
+
+} // namespace
+
+float Turtle::limitPitch(float localPitch) {
+    if (localPitch > MAX_PITCH_DOWN && localPitch < 180.0f)
+        return MAX_PITCH_DOWN;
+    if (localPitch >= 180.0f && localPitch < MAX_PITCH_UP)
+        return MAX_PITCH_UP;
+    return localPitch;
+}
+
+void Turtle::transformBot() {
+    if (Animator* animator = bodyAnimator.get())
+        animator->play("Transform");
+    playTransformSound();
+}
+
+void Turtle::deTransformBot() {
+    if (Animator* animator = bodyAnimator.get())
+        animator->play("DeTransform");
+    playDeTransformSound();
+}
+
+float Turtle::getAmmoMeter() {
+    if (now() > nextTimeCanShoot)
+        return 1.0f;
+    return std::clamp(1.0f - (nextTimeCanShoot - now()) / TPS_RELOAD, 0.0f, 1.0f);
+}
+
+void Turtle::startExtra() {
+    if (Rigidbody* turret = upperBody.get())
+        turret->setMaxAngularVelocity(UPPER_BODY_MAX_TURN);
+}
+
+void Turtle::updateExtra() {
+    Transform* gun = gunDir.get();
+    const Transform* wanted = gunDirRef.get();
+    if (!alive || !active || !gun || !wanted)
+        return;
+    const Vector3 forward =
+        Vector3::rotateTowards(gun->forward(), wanted->forward(), GUN_TURN_SPEED * dt(), 0.0f);
+    gun->setForward(forward, Vector3::up());
+}
+
+void Turtle::fixedUpdateExtra() {
+    if (!alive)
+        return;
+    balancingUpright(BALANCING_FORCE, BALANCING_FORCE, BALANCING_SPEED, BALANCING_SPEED);
+    directionUpright(DIRECTION_FORCE, DIRECTION_SPEED);
+}
+
+void Turtle::takeControlExtra() {
+    stop();
+    TPS_bulletsToShoot = 0;
+    attackState = 0;
+}
+
+void Turtle::releaseControlExtra() {
+    state = 0;
+    attackState = 0;
+}
+
+void Turtle::walk() {
+    setLegsAnimation("LegsWalk", 0.2f, Utils::rand(0.0f, 1.0f));
+}
+
+void Turtle::notWalk() {
+    setLegsAnimation("LegsIdle", 0.2f, Utils::rand(0.0f, 1.0f));
+}
+
+void Turtle::setLegsAnimation(const std::string& animation, float fade, float offset) {
+    if (animation == legsAnimation)
+        return;
+    legsAnimation = animation;
+    if (Animator* legs = legsAnimator.get())
+        legs->crossFade(animation, fade, 0, offset);
+}
+
+void Turtle::killExtra() {
+    destroyAnimator(bodyAnimator);
+    destroyAnimator(legsAnimator);
+    destroyAnimator(gunRotatorAnimator);
+}
+
+void Turtle::moveCommand(const Vector3& destinationValue) {
+    moveCommandDestination = destinationValue;
+    move(destinationValue, true);
+    setLegsAnimation("LegsWalk", 0.5f, Utils::rand(0.0f, 1.0f));
+    state = 2;
+}
+
+void Turtle::attackCommand(Bot* enemy) {
+    if (EnemyDetector* detector = enemyDetector.get())
+        detector->setEnemyOverride(enemy);
+    state = 1;
+    movementState = 0;
+}
+
+void Turtle::processTransformation() {
+    switch (transformState) {
+    case 0:
+        if (needToTransform) {
+            transformBot();
+            transformState = 1;
+            timeInTransformState = TRANSFORM_TIME;
+        }
+        break;
+    case 1:
+        if (expired(timeInTransformState))
+            transformState = 2;
+        break;
+    case 2:
+        if (!needToTransform && attackState == 0) {
+            deTransformBot();
+            transformState = 3;
+            timeInTransformState = DETRANSFORM_TIME;
+        }
+        break;
+    case 3:
+        if (expired(timeInTransformState))
+            transformState = 0;
+        break;
+    default:
+        break;
+    }
+}
+
+void Turtle::AIProcessing() {
+    const EnemyDetector* detector = enemyDetector.get();
+    Bot* enemy = detector ? detector->getClosestVisibleAliveEnemy() : nullptr;
+    processMovement(enemy);
+    processTransformControl(enemy != nullptr);
+    processTransformation();
+    processAttack(enemy);
+}
+
+void Turtle::processMovement(Bot* enemy) {
+    switch (state) {
+    case 2:
+        if (Utils::getHozDistance(getPos(), moveCommandDestination) < ARRIVAL_DISTANCE)
+            state = 0;
+        break;
+    case 1:
+        processEngaged(enemy);
+        break;
+    case 0:
+        if (Transform* turret = upperBodyRef.get())
+            turret->setLocalEulerAngles(Vector3::zero());
+        if (Transform* guns = gunDirRef.get())
+            guns->setLocalEulerAngles(Vector3::zero());
+        idleMotion();
+        if (enemy) {
+            state = 1;
+            movementState = 0;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void Turtle::processEngaged(Bot* enemy) {
+    if (enemy)
+        if (const Transform* point = aimPoint(*enemy))
+            aimAt(point->position());
+    switch (movementState) {
+    case 2:
+        if (expired(timeInMovementState))
+            state = 0;
+        break;
+    case 1:
+        if (expired(timeInMovementState) ||
+            Vector3::distance(getPos(), motionDestination) < ARRIVAL_DISTANCE || !enemy)
+            movementState = 0;
+        break;
+    case 0:
+        if (enemy) {
+            chooseMovement(*enemy);
+        } else {
+            movementState = 2;
+            timeInMovementState = Utils::rand(0.0f, 1.0f);
+            standStill();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void Turtle::chooseMovement(Bot& enemy) {
+    Transform* ref = dirRef.get();
+    const Transform* eye = shootPoint1.get();
+    if (!ref || !eye)
+        return;
+    const Vector3 enemyPos = enemy.getPos();
+    ref->lookAt({enemyPos.x, ref->position().y, enemyPos.z});
+    movementState = 1;
+    timeInMovementState = Utils::rand(2.0f, 4.0f);
+    const Vector3 p = getPos();
+    const Vector3 f = ref->forward();
+    const Vector3 r = ref->right();
+    const float d = Vector3::distance(p, enemyPos);
+    // Forward before sideways, so a seeded battle replays the same walk.
+    auto offset = [&](float forwardMin, float forwardMax, float sideways) {
+        const float ahead = Utils::rand(forwardMin, forwardMax);
+        const float aside = Utils::rand(-sideways, sideways);
+        return p + f * ahead + r * aside;
+    };
+    Vector3 destinationValue;
+    if (!Utils::canSeeEnemy(eye->position(), enemy)) {
+        destinationValue = enemyPos;
+    } else if (d > shootingRange) {
+        destinationValue = offset(10.0f, 15.0f, 3.0f);
+    } else if (d > CLOSE_RANGE) {
+        destinationValue = offset(5.0f, 10.0f, 7.0f);
+    } else if (Utils::rand(0.0f, 1.0f) > STAND_CHANCE) {
+        destinationValue = offset(-5.0f, 5.0f, 7.0f);
+    } else {
+        motionDestination = {1000.0f, 1000.0f, 1000.0f};
+        standStill();
+        return;
+    }
+    motionDestination = destinationValue;
+    move(destinationValue, true);
+    setLegsAnimation("LegsWalk", 0.5f, Utils::rand(0.0f, 1.0f));
+}
+
+void Turtle::standStill() {
+    stop();
+    setLegsAnimation("LegsIdle", 0.5f, 0.0f);
+}
+
+void Turtle::processTransformControl(bool enemySeen) {
+    switch (transformControlState) {
+    case 0:
+        needToTransform = false;
+        if (enemySeen) {
+            transformControlState = 1;
+            timeInTransformControlState = Utils::rand(0.0f, 0.5f);
+        }
+        break;
+    case 1:
+        if (expired(timeInTransformControlState))
+            transformControlState = 2;
+        break;
+    case 2:
+        needToTransform = true;
+        if (!enemySeen) {
+            transformControlState = 3;
+            timeInTransformControlState = Utils::rand(0.0f, 1.0f);
+        }
+        break;
+    case 3:
+        if (expired(timeInTransformControlState))
+            transformControlState = 0;
+        break;
+    default:
+        break;
+    }
+}
+
+void Turtle::processAttack(Bot* enemy) {
+    if (attackState == 1) {
+        nextTimeForBullet -= dt();
+        if (nextTimeForBullet <= 0.0f)
+            fireAIBullet();
+        return;
+    }
+    if (!enemy || !canStartBurst(*enemy))
+        return;
+    nextTimeCanShoot = now() + Utils::rand(AI_RELOAD_MIN, AI_RELOAD_MAX);
+    attackPoint = Handle<Transform>(aimPoint(*enemy));
+    if (Animator* rotator = gunRotatorAnimator.get())
+        rotator->play("Shoot");
+    attackState = 1;
+    nextTimeForBullet = 0.0f;
+    bulletsShot = 0;
+    shooterToUse = 1;
+}
+
+// A shot with a team mate on its line is skipped but still counts toward the burst.
+void Turtle::fireAIBullet() {
+    BulletShooter* gun = shooter(shooterToUse);
+    Transform* from = shootPoint(shooterToUse);
+    if (const Transform* target = attackPoint.get(); gun && from && target) {
+        const Vector3 at = target->position();
+        if (!Utils::isFriendlyFire(from->position(), at - from->position(), team))
+            gun->shoot(at, *from, shootingDeviation, *this);
+    }
+    nextTimeForBullet = BULLET_GAP;
+    ++bulletsShot;
+    shooterToUse = nextGun(shooterToUse);
+    if (bulletsShot >= BURST_BULLETS)
+        attackState = 0;
+}
+
+bool Turtle::canStartBurst(Bot& enemy) const {
+    const Transform* eye = shootPoint1.get();
+    const Transform* point = aimPoint(enemy);
+    if (transformState != 2 || now() <= nextTimeCanShoot || !eye || !point)
+        return false;
+    if (Vector3::distance(getPos(), enemy.getPos()) >= shootingRange)
+        return false;
+    return Utils::isShootingAngleGood(eye->position(), eye->forward(), point->position(), AIM_TOLERANCE) &&
+           Utils::canSeeEnemy(eye->position(), enemy);
+}
+
+void Turtle::aimAt(const Vector3& target) {
+    if (Transform* turret = upperBodyRef.get())
+        turret->lookAt({target.x, turret->position().y, target.z});
+    if (Transform* guns = gunDirRef.get()) {
+        guns->lookAt(target);
+        guns->setLocalEulerAngles({limitPitch(guns->localEulerAngles().x), 0.0f, 0.0f});
+    }
+}
+
+void Turtle::controlProcessing(Camera& /*mainCamera*/, Transform& aimer) {
+    ControlMenu* menu = ControlMenu::Instance();
+    if (!menu)
+        return;
+    if (menu->IsDetransform())
+        needToTransform = false;
+    if (menu->IsTransform())
+        needToTransform = true;
+    processTransformation();
+    controlLegs(*menu);
+    const Vector3 target = getAimerTarget(aimer);
+    aimAt(target);
+    if (menu->Attack1())
+        startTPSBurst(target);
+    processTPSBurst(target);
+}
+
+// Closed, the Turtle walks fast.
+void Turtle::controlLegs(const ControlMenu& menu) {
+    std::string legs = "LegsIdle";
+    if (menu.IsMoving()) {
+        if (Transform* target = motionTarget.get())
+            target->setPosition(getPos() + menu.motionDelta());
+        legs = transformState == 0 ? "LegsWalkFast" : "LegsWalk";
+    }
+    setLegsAnimation(legs, 0.5f, Utils::rand(0.0f, 1.0f));
+}
+
+void Turtle::startTPSBurst(const Vector3& target) {
+    const Transform* eye = shootPoint1.get();
+    if (transformState != 2 || !eye ||
+        !Utils::isShootingAngleGood(eye->position(), eye->forward(), target, AIM_TOLERANCE) ||
+        now() <= nextTimeCanShoot)
+        return;
+    nextTimeCanShoot = now() + TPS_RELOAD;
+    if (Animator* rotator = gunRotatorAnimator.get())
+        rotator->play("Shoot");
+    TPS_bulletsToShoot = BURST_BULLETS;
+    TPS_nextTimeForBullet = 0.0f;
+    TPS_shooterToUse = 1;
+}
+
+// Under direct control every shot fires, straight and with no team-mate test.
+void Turtle::processTPSBurst(const Vector3& target) {
+    if (TPS_bulletsToShoot <= 0)
+        return;
+    TPS_nextTimeForBullet -= dt();
+    if (TPS_nextTimeForBullet > 0.0f)
+        return;
+    TPS_nextTimeForBullet = BULLET_GAP;
+    BulletShooter* gun = shooter(TPS_shooterToUse);
+    if (Transform* from = shootPoint(TPS_shooterToUse); gun && from)
+        gun->shoot(target, *from, 0.0f, *this);
+    --TPS_bulletsToShoot;
+    TPS_shooterToUse = nextGun(TPS_shooterToUse);
+}
+
+BulletShooter* Turtle::shooter(int gun) const {
+    switch (gun) {
+    case 1:
+        return shooter1.get();
+    case 2:
+        return shooter2.get();
+    case 3:
+        return shooter3.get();
+    default:
+        return nullptr;
+    }
+}
+
+Transform* Turtle::shootPoint(int gun) const {
+    switch (gun) {
+    case 1:
+        return shootPoint1.get();
+    case 2:
+        return shootPoint2.get();
+    case 3:
+        return shootPoint3.get();
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace kx
