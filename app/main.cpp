@@ -1,5 +1,6 @@
 #include "app/RecordTool.h"
 #include "content/Content.h"
+#include "content/DemoBattle.h"
 #include "foundation/GameSettings.h"
 #include "foundation/PrefabsManager.h"
 #include "foundation/ShopManager.h"
@@ -46,6 +47,21 @@ int runHeadless(const RunOptions& options) {
     return 0;
 }
 
+struct BattleOptions {
+    std::string demo = "turtles";
+    int perTeam = 4;
+    uint32_t seed = 1;
+};
+
+int runBattle(const BattleOptions& options) {
+    kx::DemoBattleOptions demo;
+    demo.setup.perTeam = options.perTeam;
+    demo.seed = options.seed;
+    const kx::DemoBattleResult result =
+        kx::runDemoBattle(demo, [](const std::string& line) { fmt::print("{}\n", line); });
+    return result.fought ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -65,6 +81,17 @@ int main(int argc, char** argv) {
         ->capture_default_str()
         ->check(CLI::Range(1.0f, 1000.0f));
     runCmd->add_flag("--verbose", run.verbose, "log debug lines too");
+
+    BattleOptions battle;
+    CLI::App* battleCmd = app.add_subcommand("battle", "fight a demo battle headless and print how it went");
+    battleCmd->add_option("--demo", battle.demo, "which demo")
+        ->capture_default_str()
+        ->check(CLI::IsMember({"turtles"}));
+    battleCmd->add_option("--per-team", battle.perTeam, "Turtles per team")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 50));
+    battleCmd->add_option("--seed", battle.seed, "seed of the engine's random generator")
+        ->capture_default_str();
 
     CLI::App* records = app.add_subcommand("records", "print record files as JSON and write them back");
     records->require_subcommand(1);
@@ -102,5 +129,5 @@ int main(int argc, char** argv) {
         static constexpr const char* names[] = {"debug", "info", "warning", "error"};
         fmt::print("[{}] {}\n", names[static_cast<int>(level)], line);
     });
-    return runHeadless(run);
+    return battleCmd->parsed() ? runBattle(battle) : runHeadless(run);
 }

@@ -70,6 +70,15 @@ public:
             std::printf("200 carving obstacles added: %.1f ms\n", counter(*carve, "per_carve") * 1e3);
         if (const Run* path = find("BM_NavPathAcrossMap"))
             std::printf("path across the map: %.1f us\n", counter(*path, "per_path") * 1e6);
+        if (const Run* battle = find("BM_Battle100Turtles")) {
+            std::printf("battle of 100 Turtles in four teams: %.1f times real time (aim: at least 10), "
+                        "%.2f ms per frame\n",
+                        counter(*battle, "times_real_time"), counter(*battle, "frame_ms"));
+            std::printf("battle frame: physics %.0f%%, navigation %.0f%%, game code %.0f%%, other engine "
+                        "systems %.0f%%\n",
+                        counter(*battle, "physics_share") * 100, counter(*battle, "navigation_share") * 100,
+                        counter(*battle, "game_share") * 100, counter(*battle, "other_systems_share") * 100);
+        }
         if (const Run* write = find("BM_SerializerWrite"))
             std::printf("robot file of 500 parts, write: %.0f MB/s (aim: over 100 MB/s)\n",
                         counter(*write, "bytes_per_second") / 1e6);

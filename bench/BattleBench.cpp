@@ -1,0 +1,120 @@
+#include "content/DemoBattle.h"
+#include "platform/core/Engine.h"
+#include "platform/core/EngineSystem.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <limits>
+#include <memory>
+
+// Goal: a battle of 100 Turtles in four teams of 25 runs at least 10 times faster than real time
+// on one thread (the engine's only one), counted over its first minute of game time: the walk in
+// and the heaviest fighting. Also the share of a frame spent in physics (the simulation step with
+// its contact callbacks), in navigation (the agents), in the game's own code (components, routines,
+// starts and destruction, with the ray queries they cast) and in the other engine systems.
+
+namespace kx {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int battleFrames = 3000; // 60 s of game time at 50 frames per second
+
+// Time between a pair of marks, summed over every frame.
+struct Stopwatch {
+    Clock::time_point opened;
+    double seconds = 0.0;
+
+    void open() { opened = Clock::now(); }
+    void close() { seconds += std::chrono::duration<double>(Clock::now() - opened).count(); }
+};
+
+// An engine system that does nothing but open or close a stopwatch wherever systems are stepped,
+// so a pair placed either side of a system's order times just that system (systems step in
+// ascending order, and each engine hook steps them all in turn).
+class PhaseMark : public EngineSystem {
+public:
+    PhaseMark(int order, Stopwatch& watch, bool opens) : order_(order), watch_(watch), opens_(opens) {}
+
+    int order() const override { return order_; }
+    void beginFrame() override { mark(); }
+    void fixedStep(float) override { mark(); }
+    void afterUpdate(float) override { mark(); }
+    void render() override { mark(); }
+
+private:
+    void mark() { opens_ ? watch_.open() : watch_.close(); }
+
+    int order_;
+    Stopwatch& watch_;
+    bool opens_;
+};
+
+// Orders of the engine's own systems (platform/*/...World.h): physics 100, navigation 200; the
+// rest lie between 0 and 950.
+struct PhaseClocks {
+    Stopwatch physics, navigation, systems;
+    PhaseMark marks[6]{{99, physics, true},      {101, physics, false},  {199, navigation, true},
+                       {201, navigation, false}, {-1000, systems, true}, {1000, systems, false}};
+
+    void attach(Engine& engine) {
+        for (PhaseMark& mark : marks)
+            engine.addSystem(mark);
+    }
+    void detach(Engine& engine) {
+        for (PhaseMark& mark : marks)
+            engine.removeSystem(mark);
+    }
+};
+
+void BM_Battle100Turtles(benchmark::State& state) {
+    double wall = 0.0, simulated = 0.0, physics = 0.0, navigation = 0.0, systems = 0.0;
+    int64_t alive = 0, shots = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        DemoBattleOptions options;
+        options.setup = {4, 25, AIMode::GUARD};
+        options.timeLimit = std::numeric_limits<float>::max();
+        auto battle = std::make_unique<DemoBattle>(options);
+        if (!battle->ready()) {
+            state.SkipWithError("the battle could not be made");
+            return;
+        }
+        PhaseClocks clocks;
+        clocks.attach(battle->engine());
+        state.ResumeTiming();
+
+        const Clock::time_point start = Clock::now();
+        int frames = 0;
+        for (; frames < battleFrames && !battle->decided(); ++frames)
+            battle->step();
+        wall += std::chrono::duration<double>(Clock::now() - start).count();
+
+        state.PauseTiming();
+        simulated += frames * DemoBattle::STEP;
+        physics += clocks.physics.seconds;
+        navigation += clocks.navigation.seconds;
+        systems += clocks.systems.seconds;
+        const DemoBattleResult result = battle->result();
+        for (const DemoBattleResult::Team& team : result.teams)
+            alive += team.alive;
+        shots += result.shots;
+        clocks.detach(battle->engine());
+        battle.reset();
+        state.ResumeTiming();
+    }
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["times_real_time"] = simulated / wall;
+    state.counters["physics_share"] = physics / wall;
+    state.counters["navigation_share"] = navigation / wall;
+    state.counters["other_systems_share"] = (systems - physics - navigation) / wall;
+    state.counters["game_share"] = (wall - systems) / wall;
+    state.counters["frame_ms"] = wall * 1e3 / (simulated / DemoBattle::STEP);
+    state.counters["alive_at_end"] = static_cast<double>(alive) / iterations;
+    state.counters["shots"] = static_cast<double>(shots) / iterations;
+}
+BENCHMARK(BM_Battle100Turtles)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+
+} // namespace
+} // namespace kx
