@@ -9,10 +9,6 @@
 #include "sandbox/SandboxMainScript.h"
 #include "units/BattleStats.h"
 #include "units/Bot.h"
-#include "units/BotComponent.h"
-#include "units/BotComponentDamageTaker.h"
-#include "units/BotDamageTaker.h"
-#include "units/Bullet.h"
 #include "units/Turtle.h"
 
 #include <fmt/format.h>
@@ -26,37 +22,6 @@ namespace kx {
 namespace {
 
 constexpr int64_t REPORT_FRAMES = 250; // 5 s of game time
-
-// Stands in for the weapons' own count of hits until they keep one: a unit part that cannot die,
-// marked on every collider object of its unit, hears each accepted hit just after the unit took
-// it (the unit's marker is served first) and books the hit and the health it took.
-class HitListener : public BotComponent {
-public:
-    float lastHealth = 0.0f;
-
-    float initHealth() override { return 1e30f; }
-    void killExtra() override {}
-    void doDamageExtra(float /*damage*/) override {
-        BattleStats::countHit();
-        const Bot* unit = bot.get();
-        if (!unit)
-            return;
-        if (unit->health < lastHealth)
-            BattleStats::addDamage(lastHealth - unit->health);
-        lastHealth = unit->health;
-    }
-};
-
-void listenForHits(Bot& unit) {
-    HitListener& listener = unit.gameObject().addComponent<HitListener>();
-    listener.bot = Handle<Bot>(unit);
-    listener.init(1.0f);
-    listener.lastHealth = unit.health;
-    for (BotDamageTaker* marker : unit.gameObject().getComponentsInChildren<BotDamageTaker>(true))
-        if (!marker->gameObject().getComponent<BotComponentDamageTaker>())
-            marker->gameObject().addComponent<BotComponentDamageTaker>().botComponent =
-                Handle<BotComponent>(listener);
-}
 
 class Fnv1a {
 public:
@@ -75,49 +40,6 @@ private:
 
 } // namespace
 
-// Stands in for the guns' own count of shots until they keep one: a gun's bullet flies as a child
-// of its unit for at least one frame, so every bullet not seen after the previous frame is new.
-// The unit's own children, known from the start, are passed over without a look.
-class DemoBattle::ShotWatcher {
-public:
-    explicit ShotWatcher(const std::vector<Handle<Bot>>& units) : units_(units) {
-        for (const Handle<Bot>& unit : units_) {
-            std::vector<uint64_t>& own = own_.emplace_back();
-            const Transform& root = unit->transform();
-            for (size_t i = 0; i < root.childCount(); ++i)
-                own.push_back(root.child(i).id().packed());
-        }
-    }
-
-    void afterFrame() {
-        now_.clear();
-        for (size_t u = 0; u < units_.size(); ++u)
-            if (const Bot* unit = units_[u].get())
-                collectBullets(unit->transform(), own_[u]);
-        std::sort(now_.begin(), now_.end());
-        for (uint64_t id : now_)
-            if (!std::binary_search(before_.begin(), before_.end(), id))
-                BattleStats::countShot();
-        std::swap(now_, before_);
-    }
-
-private:
-    void collectBullets(const Transform& root, const std::vector<uint64_t>& own) {
-        for (size_t i = 0; i < root.childCount(); ++i) {
-            const Transform& child = root.child(i);
-            if (std::find(own.begin(), own.end(), child.id().packed()) != own.end())
-                continue;
-            if (const Bullet* bullet = child.gameObject().getComponent<Bullet>())
-                now_.push_back(bullet->id().packed());
-        }
-    }
-
-    std::vector<Handle<Bot>> units_;
-    std::vector<std::vector<uint64_t>> own_;
-    std::vector<uint64_t> before_;
-    std::vector<uint64_t> now_;
-};
-
 DemoBattle::DemoBattle(const DemoBattleOptions& options)
     : options_(options), engine_(std::make_unique<Engine>()) {
     Random::global().seed(options.seed);
@@ -127,13 +49,10 @@ DemoBattle::DemoBattle(const DemoBattleOptions& options)
     BattleStats::reset();
     if (!buildDemoBattleScene())
         return;
-    for (Turtle* turtle : placeDemoBattleTeams(options.setup)) {
-        listenForHits(*turtle);
+    for (Turtle* turtle : placeDemoBattleTeams(options.setup))
         units_.emplace_back(turtle);
-    }
     if (units_.empty())
         return;
-    shots_ = std::make_unique<ShotWatcher>(units_);
     // Units register and freeze when they start, before they may be woken.
     engine_->runFrame(STEP);
     start();
@@ -162,7 +81,6 @@ void DemoBattle::step() {
     if (!ready())
         return;
     engine_->runFrame(STEP);
-    shots_->afterFrame();
     ++frames_;
 }
 

@@ -62,14 +62,11 @@ public:
     const std::vector<Handle<Bot>>& units() const { return units_; }
 
 private:
-    class ShotWatcher;
-
     void start();
     int teamsStanding() const;
 
     DemoBattleOptions options_;
     std::unique_ptr<Engine> engine_;
-    std::unique_ptr<ShotWatcher> shots_;
     std::vector<Handle<Bot>> units_; // in placement order, team by team
     int64_t frames_ = 0;             // since the units were woken
 };

@@ -1,5 +1,7 @@
 #include "units/Bot.h"
 
+#include "units/BattleStats.h"
+
 #include "foundation/GameSettings.h"
 #include "foundation/Layers.h"
 #include "foundation/Utils.h"
@@ -230,6 +232,7 @@ void Bot::doDamageCheckFriendlyFire(float damage, Bot* enemy) {
 void Bot::doDamage(float damage, Bot* enemy) {
     if (!alive)
         return;
+    BattleStats::addDamage(damage);
     health -= damage;
     if (EnemyDetector* detector = enemyDetector.get())
         detector->hitByEnemy(attacker(enemy));

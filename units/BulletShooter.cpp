@@ -1,5 +1,7 @@
 #include "units/BulletShooter.h"
 
+#include "units/BattleStats.h"
+
 #include "foundation/Utils.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
@@ -17,6 +19,7 @@ bool BulletShooter::shoot(const Vector3& target, Transform& shootPoint, float sh
     if (!bulletPrefab || Vector3::angle(target - shootPoint.position(), shootPoint.forward()) > maxAngle)
         return false;
     createBullet(target, shootPoint, shootingDeviation, shooter);
+    BattleStats::countShot();
     playShotEffects(shootPoint);
     return true;
 }
