@@ -412,41 +412,40 @@ Routine Bot::setActiveRoutine(float time, Handle<GameObject> obiekt, bool on) {
 
 void Bot::balancingUpright(float forwardBalancingForce, float sidewaysBalancingForce,
                            float forwardBalancingSpeed, float sidewaysBalancingSpeed) {
-    Rigidbody* body = mainRgBody.get();
-    if (!heightAllowsBalancing || !body)
-        return;
-    const Transform& t = body->transform();
-    const Vector3 w = t.inverseTransformDirection(body->angularVelocity());
-    const float tx = t.forward().y * forwardBalancingSpeed;
-    const float tz = -t.right().y * sidewaysBalancingSpeed;
-    body->addRelativeTorque({controlTorque(w.x, tx, forwardBalancingForce, 5.0f), 0.0f, 0.0f});
-    body->addRelativeTorque({0.0f, 0.0f, controlTorque(w.z, tz, sidewaysBalancingForce, 5.0f)});
+    balance(Posture::Upright, forwardBalancingForce, sidewaysBalancingForce, forwardBalancingSpeed,
+            sidewaysBalancingSpeed);
 }
 
 void Bot::balancingBelly(float forwardBalancingForce, float sidewaysBalancingForce,
                          float forwardBalancingSpeed, float sidewaysBalancingSpeed) {
-    Rigidbody* body = mainRgBody.get();
-    if (!heightAllowsBalancing || !body)
-        return;
-    const Transform& t = body->transform();
-    const Vector3 w = t.inverseTransformDirection(body->angularVelocity());
-    const float tx = t.up().y * forwardBalancingSpeed;
-    const float ty = -t.right().y * sidewaysBalancingSpeed;
-    body->addRelativeTorque({controlTorque(w.x, tx, forwardBalancingForce, 5.0f), 0.0f, 0.0f});
-    body->addRelativeTorque({0.0f, controlTorque(w.y, ty, sidewaysBalancingForce, 5.0f), 0.0f});
+    balance(Posture::Belly, forwardBalancingForce, sidewaysBalancingForce, forwardBalancingSpeed,
+            sidewaysBalancingSpeed);
 }
 
 void Bot::balancingBack(float forwardBalancingForce, float sidewaysBalancingForce,
                         float forwardBalancingSpeed, float sidewaysBalancingSpeed) {
+    balance(Posture::Back, forwardBalancingForce, sidewaysBalancingForce, forwardBalancingSpeed,
+            sidewaysBalancingSpeed);
+}
+
+void Bot::balance(Posture posture, float forwardForce, float sidewaysForce, float forwardSpeed,
+                  float sidewaysSpeed) {
     Rigidbody* body = mainRgBody.get();
     if (!heightAllowsBalancing || !body)
         return;
     const Transform& t = body->transform();
     const Vector3 w = t.inverseTransformDirection(body->angularVelocity());
-    const float tx = -t.up().y * forwardBalancingSpeed;
-    const float ty = t.right().y * sidewaysBalancingSpeed;
-    body->addRelativeTorque({controlTorque(w.x, tx, forwardBalancingForce, 5.0f), 0.0f, 0.0f});
-    body->addRelativeTorque({0.0f, controlTorque(w.y, ty, sidewaysBalancingForce, 5.0f), 0.0f});
+    const float forwardTilt = posture == Posture::Upright ? t.forward().y
+                              : posture == Posture::Belly ? t.up().y
+                                                          : -t.up().y;
+    const float sidewaysTilt = posture == Posture::Back ? t.right().y : -t.right().y;
+    const float tx = forwardTilt * forwardSpeed;
+    const float ts = sidewaysTilt * sidewaysSpeed;
+    body->addRelativeTorque({controlTorque(w.x, tx, forwardForce, 5.0f), 0.0f, 0.0f});
+    if (posture == Posture::Upright)
+        body->addRelativeTorque({0.0f, 0.0f, controlTorque(w.z, ts, sidewaysForce, 5.0f)});
+    else
+        body->addRelativeTorque({0.0f, controlTorque(w.y, ts, sidewaysForce, 5.0f), 0.0f});
 }
 
 void Bot::directionUpright(float force, float speed) {

@@ -242,6 +242,11 @@ protected:
     void applySidewaysStabilityForce(float sidewaysMotionStabilityForce);
 
 private:
+    enum class Posture { Upright, Belly, Back };
+    // Drives the main body's turning speed about its own x axis, and about its sideways axis (z
+    // upright, y lying), toward the posture's tilt times the speeds.
+    void balance(Posture posture, float forwardForce, float sidewaysForce, float forwardSpeed,
+                 float sidewaysSpeed);
     void kill();
     Routine activationRoutine(float delay);
     Routine detachRoutine();
