@@ -1,24 +1,13 @@
 #pragma once
 
-#include "platform/core/Component.h"
-#include "platform/core/Handle.h"
-#include "platform/ui/PointerHandlers.h"
+#include "units/AttackButton.h"
 
 namespace kx {
 
-class ControlMenu;
-
-// The pad's attack 1 button: the flag is up for as long as the finger stays on it.
-class AttackOneButton : public Component, public PointerDownHandler, public PointerUpHandler {
+// The pad's attack 1 button (weapon slot 1).
+class AttackOneButton : public AttackButton {
 public:
-    Handle<ControlMenu> controlMenu;
-
-    void onPointerDown(const PointerEventData& data) override;
-    void onPointerUp(const PointerEventData& data) override;
-    void onDisable() override;
-
-private:
-    void hold(bool on);
+    AttackOneButton() : AttackButton(1) {}
 };
 
 } // namespace kx

@@ -1,24 +1,13 @@
 #pragma once
 
-#include "platform/core/Component.h"
-#include "platform/core/Handle.h"
-#include "platform/ui/PointerHandlers.h"
+#include "units/AttackButton.h"
 
 namespace kx {
 
-class ControlMenu;
-
-// The pad's attack 2 button: the flag is up for as long as the finger stays on it.
-class AttackTwoButton : public Component, public PointerDownHandler, public PointerUpHandler {
+// The pad's attack 2 button (weapon slot 2).
+class AttackTwoButton : public AttackButton {
 public:
-    Handle<ControlMenu> controlMenu;
-
-    void onPointerDown(const PointerEventData& data) override;
-    void onPointerUp(const PointerEventData& data) override;
-    void onDisable() override;
-
-private:
-    void hold(bool on);
+    AttackTwoButton() : AttackButton(2) {}
 };
 
 } // namespace kx
