@@ -449,41 +449,35 @@ void Bot::balance(Posture posture, float forwardForce, float sidewaysForce, floa
 }
 
 void Bot::directionUpright(float force, float speed) {
-    Rigidbody* body = mainRgBody.get();
-    const Transform* target = motionTarget.get();
-    if (!heightAllowsBalancing || !body || !target)
-        return;
-    const Vector3 p = body->transform().inverseTransformPoint(target->position());
-    const float a = headingError(p.x, p.z);
-    const float s = std::min(speed, 10.0f * a) * (p.x < 0.0f ? -1.0f : 1.0f);
-    const float w = body->angularVelocity().y;
-    body->addRelativeTorque({0.0f, controlTorque(w, s, force, 50.0f), 0.0f});
+    steer(Posture::Upright, force, speed);
 }
 
 void Bot::directionBelly(float force, float speed) {
-    Rigidbody* body = mainRgBody.get();
-    const Transform* target = motionTarget.get();
-    if (!heightAllowsBalancing || !body || !target)
-        return;
-    const Transform& t = body->transform();
-    const Vector3 p = t.inverseTransformPoint(target->position());
-    const float a = headingError(p.x, p.y);
-    const float s = std::min(speed, 10.0f * a) * (p.x > 0.0f ? -1.0f : 1.0f);
-    const float w = t.inverseTransformDirection(body->angularVelocity()).z;
-    body->addRelativeTorque({0.0f, 0.0f, controlTorque(w, s, force, 50.0f)});
+    steer(Posture::Belly, force, speed);
 }
 
 void Bot::directionBack(float force, float speed) {
+    steer(Posture::Back, force, speed);
+}
+
+void Bot::steer(Posture posture, float force, float speed) {
     Rigidbody* body = mainRgBody.get();
     const Transform* target = motionTarget.get();
     if (!heightAllowsBalancing || !body || !target)
         return;
     const Transform& t = body->transform();
     const Vector3 p = t.inverseTransformPoint(target->position());
-    const float a = headingError(p.x, -p.y);
-    const float s = std::min(speed, 10.0f * a) * (p.x < 0.0f ? -1.0f : 1.0f);
-    const float w = t.inverseTransformDirection(body->angularVelocity()).z;
-    body->addRelativeTorque({0.0f, 0.0f, controlTorque(w, s, force, 50.0f)});
+    // Lying down, the body's own y axis points where upright its z axis would.
+    const float front = posture == Posture::Upright ? p.z : posture == Posture::Belly ? p.y : -p.y;
+    const bool turnLeft = posture == Posture::Belly ? p.x > 0.0f : p.x < 0.0f;
+    const float s = std::min(speed, 10.0f * headingError(p.x, front)) * (turnLeft ? -1.0f : 1.0f);
+    if (posture == Posture::Upright) {
+        const float w = body->angularVelocity().y;
+        body->addRelativeTorque({0.0f, controlTorque(w, s, force, 50.0f), 0.0f});
+    } else {
+        const float w = t.inverseTransformDirection(body->angularVelocity()).z;
+        body->addRelativeTorque({0.0f, 0.0f, controlTorque(w, s, force, 50.0f)});
+    }
 }
 
 void Bot::applySidewaysStabilityForce(float sidewaysMotionStabilityForce) {

@@ -247,6 +247,8 @@ private:
     // upright, y lying), toward the posture's tilt times the speeds.
     void balance(Posture posture, float forwardForce, float sidewaysForce, float forwardSpeed,
                  float sidewaysSpeed);
+    // Turns the main body about its own up axis in that posture toward the motion target.
+    void steer(Posture posture, float force, float speed);
     void kill();
     Routine activationRoutine(float delay);
     Routine detachRoutine();
