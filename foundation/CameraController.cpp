@@ -28,7 +28,7 @@ float limitPitch(float pitch) {
 bool editorModifierHeld() {
     for (int key : {GameSettings::getScaleKey(), GameSettings::getHorizontalRotateKey(),
                     GameSettings::getVerticalRotateKey(), GameSettings::getSidewaysRotateKey()})
-        if (Input::getKey(static_cast<KeyCode>(key)))
+        if (Input::getKey(keyFromNumber(key)))
             return true;
     return false;
 }
@@ -79,7 +79,7 @@ void CameraController::moveWithKeys() {
         direction += Vector3::up();
     else if (Input::getKey(GameSettings::getCamDownKey()))
         direction -= Vector3::up();
-    const float speed = Input::getKey(Space) ? 50.0f : 10.0f;
+    const float speed = Input::getKey(KeyCode::Space) ? 50.0f : 10.0f;
     moveRig(direction.normalized() * (speed * camSpeed * Time::unscaledDeltaTime()));
 }
 

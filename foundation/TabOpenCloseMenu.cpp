@@ -11,7 +11,7 @@ void TabOpenCloseMenu::onEnable() {
 }
 
 void TabOpenCloseMenu::update() {
-    if (!Input::getKeyDown(Tab))
+    if (!Input::getKeyDown(KeyCode::Tab))
         return;
     PanelButton::playClick(buttonPing);
     const bool nowClosed = Preferences::getInt(Prefs_Key) == 0;

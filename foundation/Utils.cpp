@@ -33,18 +33,18 @@ struct NamedKey {
 };
 
 constexpr NamedKey namedKeys[] = {
-    {Utils::LEFT_MOUSE_CLICK, Mouse0, None},
-    {Utils::RIGHT_MOUSE_CLICK, Mouse1, None},
-    {Utils::TAB, Tab, None},
-    {Utils::SHIFT, LeftShift, RightShift},
-    {Utils::CTRL, LeftControl, RightControl},
-    {Utils::ALT, LeftAlt, RightAlt},
-    {Utils::SPACEBAR, KeyCode::Space, None},
-    {Utils::ENTER, Return, None},
-    {Utils::ARROW_UP, UpArrow, None},
-    {Utils::ARROW_DOWN, DownArrow, None},
-    {Utils::ARROW_LEFT, LeftArrow, None},
-    {Utils::ARROW_RIGHT, RightArrow, None},
+    {Utils::LEFT_MOUSE_CLICK, KeyCode::Mouse0, KeyCode::None},
+    {Utils::RIGHT_MOUSE_CLICK, KeyCode::Mouse1, KeyCode::None},
+    {Utils::TAB, KeyCode::Tab, KeyCode::None},
+    {Utils::SHIFT, KeyCode::LeftShift, KeyCode::RightShift},
+    {Utils::CTRL, KeyCode::LeftControl, KeyCode::RightControl},
+    {Utils::ALT, KeyCode::LeftAlt, KeyCode::RightAlt},
+    {Utils::SPACEBAR, KeyCode::Space, KeyCode::None},
+    {Utils::ENTER, KeyCode::Return, KeyCode::None},
+    {Utils::ARROW_UP, KeyCode::UpArrow, KeyCode::None},
+    {Utils::ARROW_DOWN, KeyCode::DownArrow, KeyCode::None},
+    {Utils::ARROW_LEFT, KeyCode::LeftArrow, KeyCode::None},
+    {Utils::ARROW_RIGHT, KeyCode::RightArrow, KeyCode::None},
 };
 
 bool testKey(std::string_view key, bool (*byCode)(KeyCode), bool (*byName)(std::string_view)) {
@@ -52,7 +52,7 @@ bool testKey(std::string_view key, bool (*byCode)(KeyCode), bool (*byName)(std::
         return false;
     for (const NamedKey& k : namedKeys)
         if (k.name == key)
-            return byCode(k.first) || (k.second != None && byCode(k.second));
+            return byCode(k.first) || (k.second != KeyCode::None && byCode(k.second));
     return byName(key);
 }
 

@@ -88,7 +88,7 @@ float UnitController::ammoFill(float meter) {
 void UnitController::update() {
     if (!active)
         return;
-    if (Input::getKeyDown(static_cast<KeyCode>(GameSettings::getControlKey())))
+    if (Input::getKeyDown(keyFromNumber(GameSettings::getControlKey())))
         isControlling() ? releaseControl() : takeControl();
     if (!isControlling())
         return;

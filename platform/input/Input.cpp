@@ -14,25 +14,25 @@ namespace {
 constexpr float mouseAxisScale = 0.1f;
 
 constexpr std::pair<std::string_view, KeyCode> namedKeys[] = {
-    {"space", Space},
-    {"return", Return},
-    {"tab", Tab},
-    {"escape", Escape},
-    {"backspace", Backspace},
-    {"delete", Delete},
-    {"up", UpArrow},
-    {"down", DownArrow},
-    {"left", LeftArrow},
-    {"right", RightArrow},
-    {"left shift", LeftShift},
-    {"right shift", RightShift},
-    {"left ctrl", LeftControl},
-    {"right ctrl", RightControl},
-    {"left alt", LeftAlt},
-    {"right alt", RightAlt},
-    {"mouse 0", Mouse0},
-    {"mouse 1", Mouse1},
-    {"mouse 2", Mouse2},
+    {"space", KeyCode::Space},
+    {"return", KeyCode::Return},
+    {"tab", KeyCode::Tab},
+    {"escape", KeyCode::Escape},
+    {"backspace", KeyCode::Backspace},
+    {"delete", KeyCode::Delete},
+    {"up", KeyCode::UpArrow},
+    {"down", KeyCode::DownArrow},
+    {"left", KeyCode::LeftArrow},
+    {"right", KeyCode::RightArrow},
+    {"left shift", KeyCode::LeftShift},
+    {"right shift", KeyCode::RightShift},
+    {"left ctrl", KeyCode::LeftControl},
+    {"right ctrl", KeyCode::RightControl},
+    {"left alt", KeyCode::LeftAlt},
+    {"right alt", KeyCode::RightAlt},
+    {"mouse 0", KeyCode::Mouse0},
+    {"mouse 1", KeyCode::Mouse1},
+    {"mouse 2", KeyCode::Mouse2},
 };
 
 // Reads never make the driver: without one no event was ever fed, so everything is at rest.
@@ -48,7 +48,7 @@ void warnOnce(std::string_view what, std::string_view name) {
 
 bool keyByName(std::string_view name, bool (*read)(KeyCode)) {
     const KeyCode key = Input::keyCodeFromName(name);
-    if (key == None) {
+    if (key == KeyCode::None) {
         warnOnce("key", name);
         return false;
     }
@@ -56,7 +56,7 @@ bool keyByName(std::string_view name, bool (*read)(KeyCode)) {
 }
 
 KeyCode mouseKey(int button) {
-    return button >= 0 && button <= 2 ? static_cast<KeyCode>(Mouse0 + button) : None;
+    return button >= 0 && button <= 2 ? keyFromNumber(keyNumber(KeyCode::Mouse0) + button) : KeyCode::None;
 }
 
 float keyAxis(KeyCode plus, KeyCode plusAlt, KeyCode minus, KeyCode minusAlt) {
@@ -95,11 +95,11 @@ bool Input::getKeyUp(std::string_view name) {
 
 KeyCode Input::keyCodeFromName(std::string_view name) {
     if (name.size() == 1 && ((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= '0' && name[0] <= '9')))
-        return static_cast<KeyCode>(name[0]);
+        return keyFromNumber(name[0]);
     for (const auto& [keyName, key] : namedKeys)
         if (keyName == name)
             return key;
-    return None;
+    return KeyCode::None;
 }
 
 bool Input::anyKey() {
@@ -146,9 +146,9 @@ float Input::getAxisRaw(std::string_view name) {
     if (name == "Mouse Y")
         return motion.y * mouseAxisScale;
     if (name == "Horizontal")
-        return keyAxis(D, RightArrow, A, LeftArrow);
+        return keyAxis(KeyCode::D, KeyCode::RightArrow, KeyCode::A, KeyCode::LeftArrow);
     if (name == "Vertical")
-        return keyAxis(W, UpArrow, S, DownArrow);
+        return keyAxis(KeyCode::W, KeyCode::UpArrow, KeyCode::S, KeyCode::DownArrow);
     warnOnce("axis", name);
     return 0.0f;
 }

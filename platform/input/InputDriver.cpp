@@ -136,10 +136,10 @@ void InputDriver::ageTouches() {
 
 void InputDriver::queueKey(Event::Kind kind, KeyCode key) {
     if (!valid(key)) {
-        Log::warning("input: {} is not a key code", static_cast<int>(key));
+        Log::warning("input: {} is not a key code", keyNumber(key));
         return;
     }
-    queue_.push_back(Event{kind, key, {}});
+    queue_.push_back(Event{kind, keyNumber(key), {}});
 }
 
 void InputDriver::pressKey(KeyCode key) {
@@ -153,7 +153,7 @@ void InputDriver::releaseKey(KeyCode key) {
 void InputDriver::tap(KeyCode key) {
     queueKey(Event::KeyDown, key);
     if (valid(key))
-        nextQueue_.push_back(Event{Event::KeyUp, key, {}});
+        nextQueue_.push_back(Event{Event::KeyUp, keyNumber(key), {}});
 }
 
 void InputDriver::setMousePosition(Vector2 position) {
@@ -168,14 +168,14 @@ void InputDriver::pressMouseButton(int button) {
     if (button < 0 || button > 2)
         Log::warning("input: no mouse button {}", button);
     else
-        pressKey(static_cast<KeyCode>(Mouse0 + button));
+        pressKey(keyFromNumber(keyNumber(KeyCode::Mouse0) + button));
 }
 
 void InputDriver::releaseMouseButton(int button) {
     if (button < 0 || button > 2)
         Log::warning("input: no mouse button {}", button);
     else
-        releaseKey(static_cast<KeyCode>(Mouse0 + button));
+        releaseKey(keyFromNumber(keyNumber(KeyCode::Mouse0) + button));
 }
 
 void InputDriver::scroll(Vector2 notches) {

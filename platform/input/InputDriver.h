@@ -51,9 +51,9 @@ public:
     void setScreenSize(int width, int height);
 
     // This frame's state.
-    bool held(KeyCode key) const { return valid(key) && held_.test(key); }
-    bool wentDown(KeyCode key) const { return valid(key) && down_.test(key); }
-    bool wentUp(KeyCode key) const { return valid(key) && up_.test(key); }
+    bool held(KeyCode key) const { return valid(key) && held_.test(slot(key)); }
+    bool wentDown(KeyCode key) const { return valid(key) && down_.test(slot(key)); }
+    bool wentUp(KeyCode key) const { return valid(key) && up_.test(slot(key)); }
     bool anyHeld() const { return held_.any(); }
     bool anyDown() const { return down_.any(); }
     Vector2 mousePosition() const { return mousePosition_; }
@@ -79,7 +79,8 @@ private:
         Vector2 value;
     };
 
-    static bool valid(KeyCode key) { return key > 0 && key < keySlots; }
+    static bool valid(KeyCode key) { return keyNumber(key) > 0 && keyNumber(key) < keySlots; }
+    static size_t slot(KeyCode key) { return static_cast<size_t>(keyNumber(key)); }
     void queueKey(Event::Kind kind, KeyCode key);
     void apply(const Event& e);
     void applyTouch(const Event& e);

@@ -3,7 +3,7 @@
 namespace kx {
 
 // The engine's key codes. Letters and digits are their lower-case ASCII codes ('a' = 97, '0' = 48).
-enum KeyCode : int {
+enum class KeyCode : int {
     None = 0,
     Backspace = 8,
     Tab = 9,
@@ -61,5 +61,13 @@ enum KeyCode : int {
     Mouse1 = 324,
     Mouse2 = 325,
 };
+
+// Key codes as plain numbers, for tables, ranges and stored settings.
+constexpr int keyNumber(KeyCode key) {
+    return static_cast<int>(key);
+}
+constexpr KeyCode keyFromNumber(int number) {
+    return static_cast<KeyCode>(number);
+}
 
 } // namespace kx

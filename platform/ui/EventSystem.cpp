@@ -47,18 +47,18 @@ void send(GameObject* object, F call) {
 // What this frame's key presses type, as typeText reads it.
 std::string typedThisFrame() {
     std::string typed;
-    const bool shift = Input::getKey(LeftShift) || Input::getKey(RightShift);
-    for (int k = Backspace; k <= Z; ++k) {
-        const auto key = static_cast<KeyCode>(k);
+    const bool shift = Input::getKey(KeyCode::LeftShift) || Input::getKey(KeyCode::RightShift);
+    for (int k = keyNumber(KeyCode::Backspace); k <= keyNumber(KeyCode::Z); ++k) {
+        const KeyCode key = keyFromNumber(k);
         if (!Input::getKeyDown(key))
             continue;
-        if (key == Backspace)
+        if (key == KeyCode::Backspace)
             typed += '\b';
-        else if (key == Return)
+        else if (key == KeyCode::Return)
             typed += '\n';
-        else if (key == Space || (key >= Alpha0 && key <= Alpha9))
+        else if (key == KeyCode::Space || (key >= KeyCode::Alpha0 && key <= KeyCode::Alpha9))
             typed += static_cast<char>(k);
-        else if (key >= A)
+        else if (key >= KeyCode::A)
             typed += static_cast<char>(shift ? k - 'a' + 'A' : k);
     }
     return typed;

@@ -152,23 +152,24 @@ TEST_F(CameraRigTest, KeysFlyAlongTheRotatorInRealTimeWhilePaused) {
         float speed;
     };
     const std::vector<Case> cases{
-        {{W}, forward, 10},
-        {{S}, -forward, 10},
-        {{W, S}, forward, 10}, // forward wins
-        {{D}, right, 10},
-        {{A}, -right, 10},
-        {{D, A}, right, 10}, // right wins
-        {{E}, Vector3::up(), 10},
-        {{Q}, Vector3::down(), 10},
-        {{E, Q}, Vector3::up(), 10}, // up wins
-        {{W, D}, (forward + right).normalized(), 10},
-        {{W, Space}, forward, 50},
-        {{Space}, Vector3::zero(), 50},
+        {{KeyCode::W}, forward, 10},
+        {{KeyCode::S}, -forward, 10},
+        {{KeyCode::W, KeyCode::S}, forward, 10}, // forward wins
+        {{KeyCode::D}, right, 10},
+        {{KeyCode::A}, -right, 10},
+        {{KeyCode::D, KeyCode::A}, right, 10}, // right wins
+        {{KeyCode::E}, Vector3::up(), 10},
+        {{KeyCode::Q}, Vector3::down(), 10},
+        {{KeyCode::E, KeyCode::Q}, Vector3::up(), 10}, // up wins
+        {{KeyCode::W, KeyCode::D}, (forward + right).normalized(), 10},
+        {{KeyCode::W, KeyCode::Space}, forward, 50},
+        {{KeyCode::Space}, Vector3::zero(), 50},
     };
     for (const Case& k : cases) {
         const Vector3 moved = holdKeys(c, k.keys, 4);
         expectNear(moved, k.direction * (k.speed * 2.0f * 4 * kFrame), 1e-3f,
-                   "keys " + std::to_string(k.keys.size()) + " first " + std::to_string(k.keys[0]));
+                   "keys " + std::to_string(k.keys.size()) + " first " +
+                       std::to_string(keyNumber(k.keys[0])));
     }
     EXPECT_FLOAT_EQ(Time::timeSinceLevelLoad(), kFrame); // the game clock stood still throughout
 }
@@ -178,10 +179,11 @@ TEST_F(CameraRigTest, MovementKeysAreTheKeyNamesOfTheSettings) {
     GameSettings::setCamUpKey("space");
     CameraController& c = rig({0, 10, 0});
     frames(1);
-    expectNear(holdKeys(c, {W}, 2), Vector3::zero(), 1e-6f, "old forward key");
-    expectNear(holdKeys(c, {I}, 2), Vector3::forward() * (10 * 2 * kFrame), 1e-4f, "new forward key");
+    expectNear(holdKeys(c, {KeyCode::W}, 2), Vector3::zero(), 1e-6f, "old forward key");
+    expectNear(holdKeys(c, {KeyCode::I}, 2), Vector3::forward() * (10 * 2 * kFrame), 1e-4f,
+               "new forward key");
     // Space is also the fast key.
-    expectNear(holdKeys(c, {Space}, 2), Vector3::up() * (50 * 2 * kFrame), 1e-4f, "space as up");
+    expectNear(holdKeys(c, {KeyCode::Space}, 2), Vector3::up() * (50 * 2 * kFrame), 1e-4f, "space as up");
 }
 
 TEST_F(CameraRigTest, MouseTurningLimitsThePitchTo85DegreesEitherWay) {
@@ -222,11 +224,11 @@ TEST_F(CameraRigTest, MouseTurnsWithTheRightButtonInUiModeAndAlwaysInBotControl)
     EXPECT_FALSE(Input::cursorVisible());
     EXPECT_EQ(Input::cursorLockState(), CursorLockMode::Locked);
     const Vector3 at = c.transform().position();
-    input.pressKey(W);
+    input.pressKey(KeyCode::W);
     mouseTurn({-10, -10});
     expectNear(pose(c), {20, 100, 0}, 1e-3f, "bot control");
     expectNear(c.transform().position(), at, 1e-6f, "bot control ignores the keys");
-    input.releaseKey(W);
+    input.releaseKey(KeyCode::W);
 
     c.setCameraToUI();
     EXPECT_TRUE(Input::cursorVisible());
@@ -265,17 +267,18 @@ TEST_F(CameraRigTest, WheelZoomsByWholeTenthsTowardThePointUnderTheCursor) {
         KeyCode held;
         float z;
     };
-    for (const Case& k : {Case{0.5f, None, 0}, Case{1, None, 1.95f}, Case{2.5f, None, 3.9f},
-                          Case{3.5f, None, 7.8f}, Case{-1, None, -1.95f}, Case{1, LeftControl, 0},
-                          Case{1, LeftAlt, 0}, Case{1, Z, 0}, Case{1, X, 0}}) {
+    for (const Case& k :
+         {Case{0.5f, KeyCode::None, 0}, Case{1, KeyCode::None, 1.95f}, Case{2.5f, KeyCode::None, 3.9f},
+          Case{3.5f, KeyCode::None, 7.8f}, Case{-1, KeyCode::None, -1.95f}, Case{1, KeyCode::LeftControl, 0},
+          Case{1, KeyCode::LeftAlt, 0}, Case{1, KeyCode::Z, 0}, Case{1, KeyCode::X, 0}}) {
         c.transform().setPosition(Vector3::zero());
-        if (k.held != None)
+        if (k.held != KeyCode::None)
             input.pressKey(k.held);
         scroll(k.notches);
         expectNear(c.transform().position(), {0, 0, k.z}, 1e-3f,
-                   "scroll " + std::to_string(k.notches) + " key " + std::to_string(k.held));
+                   "scroll " + std::to_string(k.notches) + " key " + std::to_string(keyNumber(k.held)));
         EXPECT_EQ(c.focusPoint == Vector3(0, 0, 19.5f), k.z != 0.0f) << k.notches;
-        if (k.held != None)
+        if (k.held != KeyCode::None)
             input.releaseKey(k.held);
         c.focusPoint = Vector3::zero();
     }
@@ -292,13 +295,13 @@ TEST_F(CameraRigTest, TheRigStopsAndSlidesAtWallsInsteadOfPassingThrough) {
     wall({3, 1, 0}, {1, 4, 20}); // x from 2.5 to 3.5
     CameraController& c = rig({0, 1, 0}, 0, 90);
     frames(1);
-    holdKeys(c, {W}, 10); // 5 units if nothing were there
+    holdKeys(c, {KeyCode::W}, 10); // 5 units if nothing were there
     const float stop = c.transform().position().x;
     EXPECT_GT(stop, 1.8f);
     EXPECT_LT(stop, 2.0f);
 
     // Pressed into the wall at 45 degrees the sideways part carries on.
-    const Vector3 moved = holdKeys(c, {W, D}, 4);
+    const Vector3 moved = holdKeys(c, {KeyCode::W, KeyCode::D}, 4);
     EXPECT_NEAR(c.transform().position().x, stop, 0.05f);
     EXPECT_NEAR(moved.z, -10 * 4 * kFrame / std::sqrt(2.0f), 0.05f);
 
@@ -369,17 +372,17 @@ TEST_F(CameraRigTest, TheControllerIsOffWhileAMenuIsShown) {
 
     menu.setActive(true);
     EXPECT_FALSE(c.enabled());
-    expectNear(holdKeys(c, {W}, 2), Vector3::zero(), 1e-6f, "menu shown");
+    expectNear(holdKeys(c, {KeyCode::W}, 2), Vector3::zero(), 1e-6f, "menu shown");
     menu.setActive(false);
     EXPECT_TRUE(c.enabled());
-    EXPECT_GT(holdKeys(c, {W}, 2).z, 0.5f);
+    EXPECT_GT(holdKeys(c, {KeyCode::W}, 2).z, 0.5f);
 }
 
 TEST_F(CameraRigTest, KeysMouseAndWheelWaitForTheCameraLockTimeOutsideBattle) {
     wall({0, 0, 20}, {40, 40, 1});
     SandboxState::timeTillCanMoveCam = 10 * kFrame;
     CameraController& c = rig({0, 0, 0});
-    input.pressKey(W);
+    input.pressKey(KeyCode::W);
     input.pressMouseButton(1);
     input.moveMouse({0, 50});
     input.scroll({0, 3});

@@ -226,7 +226,7 @@ TEST_F(GameSettingsTest, StartUpAppliesShadowsAndLeavesMultisamplingOff) {
 }
 
 TEST_F(GameSettingsTest, FixedKeyCodes) {
-    const std::pair<int, int> keys[] = {
+    const std::pair<int, KeyCode> keys[] = {
         {GameSettings::getHorizontalRotateKey(), KeyCode::LeftAlt},
         {GameSettings::getVerticalRotateKey(), KeyCode::Z},
         {GameSettings::getSidewaysRotateKey(), KeyCode::X},
@@ -250,7 +250,7 @@ TEST_F(GameSettingsTest, FixedKeyCodes) {
         {GameSettings::getMirrorKey(), KeyCode::M},
     };
     for (size_t i = 0; i < std::size(keys); ++i)
-        EXPECT_EQ(keys[i].first, keys[i].second) << "row " << i;
+        EXPECT_EQ(keys[i].first, keyNumber(keys[i].second)) << "row " << i;
     // The editors tell these apart by the other key held with them.
     EXPECT_EQ(GameSettings::getDeleteKey2(), 304);
     EXPECT_EQ(GameSettings::getChangeObjectPropertyKey(), 304);

@@ -50,7 +50,7 @@ struct StartUpRun {
             engine.runFrame(kFrame);
             input.releaseMouseButton(0);
         } else {
-            input.tap(Space);
+            input.tap(KeyCode::Space);
         }
     }
 };

@@ -268,7 +268,7 @@ TEST_F(UtilsEngineTest, KeyNamesTestTheirEngineKeys) {
     EXPECT_FALSE(Utils::isKey(""));
     EXPECT_FALSE(Utils::isKeyDown(""));
 
-    input.pressKey(RightShift);
+    input.pressKey(KeyCode::RightShift);
     engine.runFrame(0.02f);
     EXPECT_TRUE(Utils::isKey(Utils::SHIFT));
     EXPECT_TRUE(Utils::isKeyDown(Utils::SHIFT));
@@ -276,11 +276,11 @@ TEST_F(UtilsEngineTest, KeyNamesTestTheirEngineKeys) {
     engine.runFrame(0.02f);
     EXPECT_TRUE(Utils::isKey(Utils::SHIFT));
     EXPECT_FALSE(Utils::isKeyDown(Utils::SHIFT));
-    input.releaseKey(RightShift);
-    input.pressKey(LeftShift);
+    input.releaseKey(KeyCode::RightShift);
+    input.pressKey(KeyCode::LeftShift);
     input.pressMouseButton(0);
     input.pressKey(KeyCode::Space);
-    input.pressKey(W);
+    input.pressKey(KeyCode::W);
     engine.runFrame(0.02f);
     EXPECT_TRUE(Utils::isKey(Utils::SHIFT));
     EXPECT_TRUE(Utils::isKey(Utils::LEFT_MOUSE_CLICK));
@@ -290,9 +290,9 @@ TEST_F(UtilsEngineTest, KeyNamesTestTheirEngineKeys) {
     EXPECT_TRUE(Utils::isKey("w"));
     EXPECT_FALSE(Utils::isKey("a"));
 
-    input.pressKey(RightAlt);
-    input.pressKey(Return);
-    input.pressKey(LeftArrow);
+    input.pressKey(KeyCode::RightAlt);
+    input.pressKey(KeyCode::Return);
+    input.pressKey(KeyCode::LeftArrow);
     engine.runFrame(0.02f);
     EXPECT_TRUE(Utils::isKeyDown(Utils::ALT));
     EXPECT_TRUE(Utils::isKey(Utils::ENTER));
@@ -302,7 +302,7 @@ TEST_F(UtilsEngineTest, KeyNamesTestTheirEngineKeys) {
 }
 
 TEST_F(UtilsEngineTest, UnknownKeyNamesReadAsNotHeldAndAreLoggedOnce) {
-    InputDriver::get().pressKey(LeftShift);
+    InputDriver::get().pressKey(KeyCode::LeftShift);
     engine.runFrame(0.02f);
     LogCapture log;
     for (int i = 0; i < 3; ++i) {

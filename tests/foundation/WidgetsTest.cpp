@@ -58,7 +58,7 @@ protected:
     }
     void release(Vector2 at = {50, 20}, int button = 0) { events().pointerUp(at, button); }
     void tapTab() {
-        InputDriver::get().tap(Tab);
+        InputDriver::get().tap(KeyCode::Tab);
         engine.runFrame(0.02f);
         engine.runFrame(0.02f);
     }

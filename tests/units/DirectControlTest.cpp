@@ -163,7 +163,7 @@ protected:
     void takeByKey(PilotBot& bot) {
         frames(2); // awake for battle
         selector->addSelectedBot(bot);
-        tap(static_cast<KeyCode>(GameSettings::getControlKey()));
+        tap(keyFromNumber(GameSettings::getControlKey()));
         ASSERT_TRUE(bot.controlled);
     }
     static bool shown(const Handle<GameObject>& object) { return object && object->activeSelf(); }
@@ -184,7 +184,7 @@ protected:
 TEST_F(DirectControlTest, TheControlKeyWithNothingSelectedChangesNothing) {
     PilotBot& bot = unit();
     frames(2);
-    tap(static_cast<KeyCode>(GameSettings::getControlKey()));
+    tap(keyFromNumber(GameSettings::getControlKey()));
     EXPECT_FALSE(controller->isControlling());
     EXPECT_FALSE(bot.controlled);
     EXPECT_FALSE(sound->isPlaying());
@@ -222,7 +222,7 @@ TEST_F(DirectControlTest, ReleasingControlGivesBackTheAIAndTheFreeCamera) {
     pad->DoTransform();
     const Vector3 eye = camera->position();
     sound->stop();
-    tap(static_cast<KeyCode>(GameSettings::getControlKey()));
+    tap(keyFromNumber(GameSettings::getControlKey()));
 
     EXPECT_FALSE(bot.controlled);
     EXPECT_EQ(bot.releases, 1);

@@ -24,64 +24,64 @@ TEST_F(InputTest, KeyGoesDownIsHeldAndGoesUpFrameByFrame) {
     for (size_t i = 0; i < frames.size(); ++i) {
         const KeyFrame& f = frames[i];
         if (f.feed == KeyFrame::Press)
-            driver.pressKey(Space);
+            driver.pressKey(KeyCode::Space);
         if (f.feed == KeyFrame::Release)
-            driver.releaseKey(Space);
+            driver.releaseKey(KeyCode::Space);
         // Fed events wait for the next frame.
-        EXPECT_EQ(Input::getKey(Space), i >= 1 && i <= 3) << "before frame " << i + 1;
+        EXPECT_EQ(Input::getKey(KeyCode::Space), i >= 1 && i <= 3) << "before frame " << i + 1;
         frame();
-        EXPECT_EQ(Input::getKeyDown(Space), f.down) << "frame " << i + 1;
-        EXPECT_EQ(Input::getKey(Space), f.held) << "frame " << i + 1;
-        EXPECT_EQ(Input::getKeyUp(Space), f.up) << "frame " << i + 1;
+        EXPECT_EQ(Input::getKeyDown(KeyCode::Space), f.down) << "frame " << i + 1;
+        EXPECT_EQ(Input::getKey(KeyCode::Space), f.held) << "frame " << i + 1;
+        EXPECT_EQ(Input::getKeyUp(KeyCode::Space), f.up) << "frame " << i + 1;
         EXPECT_EQ(Input::getKey("space"), f.held) << "frame " << i + 1;
-        EXPECT_FALSE(Input::getKey(Return));
+        EXPECT_FALSE(Input::getKey(KeyCode::Return));
     }
 }
 
 TEST_F(InputTest, PressAndReleaseBeforeOneFrameCountBothButNotHeld) {
-    driver.pressKey(E);
-    driver.releaseKey(E);
+    driver.pressKey(KeyCode::E);
+    driver.releaseKey(KeyCode::E);
     frame();
-    EXPECT_TRUE(Input::getKeyDown(E));
-    EXPECT_TRUE(Input::getKeyUp(E));
-    EXPECT_FALSE(Input::getKey(E));
+    EXPECT_TRUE(Input::getKeyDown(KeyCode::E));
+    EXPECT_TRUE(Input::getKeyUp(KeyCode::E));
+    EXPECT_FALSE(Input::getKey(KeyCode::E));
     frame();
-    EXPECT_FALSE(Input::getKeyDown(E) || Input::getKeyUp(E) || Input::getKey(E));
+    EXPECT_FALSE(Input::getKeyDown(KeyCode::E) || Input::getKeyUp(KeyCode::E) || Input::getKey(KeyCode::E));
 
     // The other way round on a held key: up, down again, and still held.
-    driver.pressKey(Q);
+    driver.pressKey(KeyCode::Q);
     frame();
-    driver.releaseKey(Q);
-    driver.pressKey(Q);
+    driver.releaseKey(KeyCode::Q);
+    driver.pressKey(KeyCode::Q);
     frame();
-    EXPECT_TRUE(Input::getKeyUp(Q));
-    EXPECT_TRUE(Input::getKeyDown(Q));
-    EXPECT_TRUE(Input::getKey(Q));
+    EXPECT_TRUE(Input::getKeyUp(KeyCode::Q));
+    EXPECT_TRUE(Input::getKeyDown(KeyCode::Q));
+    EXPECT_TRUE(Input::getKey(KeyCode::Q));
 }
 
 TEST_F(InputTest, RepeatedPressAndStrayReleaseChangeNothing) {
-    driver.pressKey(W);
+    driver.pressKey(KeyCode::W);
     frame();
-    driver.pressKey(W);
-    driver.releaseKey(S);
+    driver.pressKey(KeyCode::W);
+    driver.releaseKey(KeyCode::S);
     frame();
-    EXPECT_FALSE(Input::getKeyDown(W));
-    EXPECT_TRUE(Input::getKey(W));
-    EXPECT_FALSE(Input::getKeyUp(S));
+    EXPECT_FALSE(Input::getKeyDown(KeyCode::W));
+    EXPECT_TRUE(Input::getKey(KeyCode::W));
+    EXPECT_FALSE(Input::getKeyUp(KeyCode::S));
 }
 
 TEST_F(InputTest, TapIsDownInTheNextFrameAndUpInTheOneAfter) {
-    driver.tap(Alpha1);
+    driver.tap(KeyCode::Alpha1);
     frame();
-    EXPECT_TRUE(Input::getKeyDown(Alpha1));
-    EXPECT_TRUE(Input::getKey(Alpha1));
-    EXPECT_FALSE(Input::getKeyUp(Alpha1));
+    EXPECT_TRUE(Input::getKeyDown(KeyCode::Alpha1));
+    EXPECT_TRUE(Input::getKey(KeyCode::Alpha1));
+    EXPECT_FALSE(Input::getKeyUp(KeyCode::Alpha1));
     frame();
-    EXPECT_FALSE(Input::getKeyDown(Alpha1));
-    EXPECT_FALSE(Input::getKey(Alpha1));
-    EXPECT_TRUE(Input::getKeyUp(Alpha1));
+    EXPECT_FALSE(Input::getKeyDown(KeyCode::Alpha1));
+    EXPECT_FALSE(Input::getKey(KeyCode::Alpha1));
+    EXPECT_TRUE(Input::getKeyUp(KeyCode::Alpha1));
     frame();
-    EXPECT_FALSE(Input::getKeyUp(Alpha1));
+    EXPECT_FALSE(Input::getKeyUp(KeyCode::Alpha1));
 }
 
 TEST_F(InputTest, AnyKeyCountsMouseButtonsToo) {
@@ -100,44 +100,44 @@ TEST_F(InputTest, AnyKeyCountsMouseButtonsToo) {
 
 TEST(KeyNames, MapToKeyCodes) {
     const std::vector<std::pair<std::string, KeyCode>> cases{
-        {"a", A},
-        {"z", Z},
-        {"0", Alpha0},
-        {"9", Alpha9},
-        {"space", Space},
-        {"return", Return},
-        {"tab", Tab},
-        {"escape", Escape},
-        {"backspace", Backspace},
-        {"delete", Delete},
-        {"up", UpArrow},
-        {"down", DownArrow},
-        {"left", LeftArrow},
-        {"right", RightArrow},
-        {"left shift", LeftShift},
-        {"right shift", RightShift},
-        {"left ctrl", LeftControl},
-        {"right ctrl", RightControl},
-        {"left alt", LeftAlt},
-        {"right alt", RightAlt},
-        {"mouse 0", Mouse0},
-        {"mouse 2", Mouse2},
+        {"a", KeyCode::A},
+        {"z", KeyCode::Z},
+        {"0", KeyCode::Alpha0},
+        {"9", KeyCode::Alpha9},
+        {"space", KeyCode::Space},
+        {"return", KeyCode::Return},
+        {"tab", KeyCode::Tab},
+        {"escape", KeyCode::Escape},
+        {"backspace", KeyCode::Backspace},
+        {"delete", KeyCode::Delete},
+        {"up", KeyCode::UpArrow},
+        {"down", KeyCode::DownArrow},
+        {"left", KeyCode::LeftArrow},
+        {"right", KeyCode::RightArrow},
+        {"left shift", KeyCode::LeftShift},
+        {"right shift", KeyCode::RightShift},
+        {"left ctrl", KeyCode::LeftControl},
+        {"right ctrl", KeyCode::RightControl},
+        {"left alt", KeyCode::LeftAlt},
+        {"right alt", KeyCode::RightAlt},
+        {"mouse 0", KeyCode::Mouse0},
+        {"mouse 2", KeyCode::Mouse2},
         // Not engine names.
-        {"", None},
-        {"A", None},
-        {"enter", None},
-        {"shift", None},
-        {"leftshift", None},
-        {"mouse 3", None},
-        {"aa", None},
-        {"/", None},
+        {"", KeyCode::None},
+        {"A", KeyCode::None},
+        {"enter", KeyCode::None},
+        {"shift", KeyCode::None},
+        {"leftshift", KeyCode::None},
+        {"mouse 3", KeyCode::None},
+        {"aa", KeyCode::None},
+        {"/", KeyCode::None},
     };
     for (const auto& [name, key] : cases)
         EXPECT_EQ(Input::keyCodeFromName(name), key) << "'" << name << "'";
 }
 
 TEST_F(InputTest, NamedKeysFollowTheirCodesAndUnknownNamesWarnOnce) {
-    driver.pressKey(LeftShift);
+    driver.pressKey(KeyCode::LeftShift);
     driver.pressMouseButton(1);
     frame();
     EXPECT_TRUE(Input::getKeyDown("left shift"));
@@ -157,18 +157,18 @@ TEST_F(InputTest, NamedKeysFollowTheirCodesAndUnknownNamesWarnOnce) {
 TEST(InputPerEngine, StartsAtRestInEachEngine) {
     {
         Engine engine;
-        InputDriver::get().pressKey(A);
+        InputDriver::get().pressKey(KeyCode::A);
         InputDriver::get().setScreenSize(640, 480);
         Input::setCursorLockState(CursorLockMode::Locked);
         engine.runFrame(0.02f);
-        ASSERT_TRUE(Input::getKey(A));
+        ASSERT_TRUE(Input::getKey(KeyCode::A));
         LogCapture log;
         Input::getKey("nope");
         ASSERT_EQ(log.count(LogLevel::Warning), 1);
     }
     Engine engine;
     engine.runFrame(0.02f);
-    EXPECT_FALSE(Input::getKey(A));
+    EXPECT_FALSE(Input::getKey(KeyCode::A));
     EXPECT_EQ(Input::screenWidth(), 1280);
     EXPECT_EQ(Input::cursorLockState(), CursorLockMode::None);
     LogCapture log;

@@ -36,9 +36,9 @@ TEST_F(InputTest, MouseButtonsAreTheMouseKeys) {
     frame();
     EXPECT_TRUE(Input::getMouseButtonDown(2));
     EXPECT_TRUE(Input::getMouseButton(2));
-    EXPECT_TRUE(Input::getKey(Mouse2));
+    EXPECT_TRUE(Input::getKey(KeyCode::Mouse2));
     EXPECT_FALSE(Input::getMouseButton(0));
-    driver.releaseKey(Mouse2);
+    driver.releaseKey(KeyCode::Mouse2);
     frame();
     EXPECT_TRUE(Input::getMouseButtonUp(2));
     EXPECT_FALSE(Input::getMouseButton(2));
@@ -58,16 +58,16 @@ TEST_F(InputTest, HorizontalAndVerticalFollowArrowsAndWasd) {
     };
     const std::vector<Case> cases{
         {{}, 0, 0},
-        {{A}, -1, 0},
-        {{D}, 1, 0},
-        {{A, D}, 0, 0},
-        {{LeftArrow}, -1, 0},
-        {{RightArrow, D}, 1, 0},
-        {{LeftArrow, D}, 0, 0},
-        {{W}, 0, 1},
-        {{S}, 0, -1},
-        {{UpArrow, DownArrow}, 0, 0},
-        {{DownArrow, A}, -1, -1},
+        {{KeyCode::A}, -1, 0},
+        {{KeyCode::D}, 1, 0},
+        {{KeyCode::A, KeyCode::D}, 0, 0},
+        {{KeyCode::LeftArrow}, -1, 0},
+        {{KeyCode::RightArrow, KeyCode::D}, 1, 0},
+        {{KeyCode::LeftArrow, KeyCode::D}, 0, 0},
+        {{KeyCode::W}, 0, 1},
+        {{KeyCode::S}, 0, -1},
+        {{KeyCode::UpArrow, KeyCode::DownArrow}, 0, 0},
+        {{KeyCode::DownArrow, KeyCode::A}, -1, -1},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
         for (KeyCode k : cases[i].keys)

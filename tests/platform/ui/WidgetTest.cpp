@@ -197,14 +197,15 @@ TEST_F(InputFieldTest, TypingFiltersLimitsAndEndsTheEdit) {
 
 TEST_F(InputFieldTest, KeysTypeIntoTheFocusedField) {
     InputDriver& input = InputDriver::get();
-    input.tap(A); // nobody focused: lost
+    input.tap(KeyCode::A); // nobody focused: lost
     engine.run(0.1f, 0.02f);
     field.select();
-    input.pressKey(LeftShift);
-    input.tap(R);
+    input.pressKey(KeyCode::LeftShift);
+    input.tap(KeyCode::R);
     engine.run(0.1f, 0.02f);
-    input.releaseKey(LeftShift);
-    for (KeyCode k : {B, Alpha2, Space, Z, Backspace, Return}) {
+    input.releaseKey(KeyCode::LeftShift);
+    for (KeyCode k :
+         {KeyCode::B, KeyCode::Alpha2, KeyCode::Space, KeyCode::Z, KeyCode::Backspace, KeyCode::Return}) {
         input.tap(k);
         engine.run(0.1f, 0.02f);
     }
