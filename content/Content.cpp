@@ -4,6 +4,7 @@
 #include "content/scenes/MainMenuScene.h"
 #include "content/scenes/StartUpScene.h"
 #include "content/templates/EffectTemplates.h"
+#include "content/templates/ForcherTemplate.h"
 #include "content/templates/TurtleTemplate.h"
 #include "foundation/GameSettings.h"
 #include "platform/core/SceneManager.h"
@@ -23,6 +24,7 @@ void registerContent() {
     registerMainMenuScene();
     registerEffectTemplates();
     registerTurtleTemplates();
+    registerForcherTemplates();
     // Empty until the sandbox and the robot editor build their own.
     SceneManager::registerScene(std::string(GameSettings::SANDBOX_SCENE_NAME), [] {});
     SceneManager::registerScene(std::string(GameSettings::KRANIX_CREATOR_SCENE_NAME), [] {});

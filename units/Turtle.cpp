@@ -8,40 +8,18 @@
 #include "units/BulletShooter.h"
 #include "units/ControlMenu.h"
 #include "units/EnemyDetector.h"
-#include "units/TargetPoints.h"
 
 #include <algorithm>
 
 namespace kx {
 namespace {
 
-float now() {
-    return Time::timeSinceLevelLoad();
-}
-
 float dt() {
     return Time::deltaTime();
 }
 
-// Where shots at a unit go: its first target point.
-Transform* aimPoint(const Bot& unit) {
-    const TargetPoints* points = unit.targetPoints.get();
-    return points && !points->points.empty() ? points->points.front().get() : nullptr;
-}
-
-// Runs a countdown one frame; true once it has fallen below zero.
-bool expired(float& countdown) {
-    countdown -= dt();
-    return countdown < 0.0f;
-}
-
 int nextGun(int gun) {
     return gun % 3 + 1;
-}
-
-void destroyAnimator(const Handle<Animator>& animator) {
-    if (Animator* a = animator.get())
-        Object::destroy(*a);
 }
 
 } // namespace
@@ -82,9 +60,7 @@ void Turtle::updateExtra() {
     const Transform* wanted = gunDirRef.get();
     if (!alive || !active || !gun || !wanted)
         return;
-    const Vector3 forward =
-        Vector3::rotateTowards(gun->forward(), wanted->forward(), GUN_TURN_SPEED * dt(), 0.0f);
-    gun->setForward(forward, Vector3::up());
+    turnToward(*gun, *wanted, GUN_TURN_SPEED * dt());
 }
 
 void Turtle::fixedUpdateExtra() {
@@ -122,9 +98,9 @@ void Turtle::setLegsAnimation(const std::string& animation, float fade, float of
 }
 
 void Turtle::killExtra() {
-    destroyAnimator(bodyAnimator);
-    destroyAnimator(legsAnimator);
-    destroyAnimator(gunRotatorAnimator);
+    destroyComponent(bodyAnimator);
+    destroyComponent(legsAnimator);
+    destroyComponent(gunRotatorAnimator);
 }
 
 void Turtle::moveCommand(const Vector3& destinationValue) {
@@ -139,35 +115,6 @@ void Turtle::attackCommand(Bot* enemy) {
         detector->setEnemyOverride(enemy);
     state = 1;
     movementState = 0;
-}
-
-void Turtle::processTransformation() {
-    switch (transformState) {
-    case 0:
-        if (needToTransform) {
-            transformBot();
-            transformState = 1;
-            timeInTransformState = TRANSFORM_TIME;
-        }
-        break;
-    case 1:
-        if (expired(timeInTransformState))
-            transformState = 2;
-        break;
-    case 2:
-        if (!needToTransform && attackState == 0) {
-            deTransformBot();
-            transformState = 3;
-            timeInTransformState = DETRANSFORM_TIME;
-        }
-        break;
-    case 3:
-        if (expired(timeInTransformState))
-            transformState = 0;
-        break;
-    default:
-        break;
-    }
 }
 
 void Turtle::AIProcessing() {

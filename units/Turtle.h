@@ -2,7 +2,7 @@
 
 #include "platform/core/Handle.h"
 #include "platform/math/Vector3.h"
-#include "units/GroundBot.h"
+#include "units/PresetBot.h"
 
 #include <string>
 
@@ -19,7 +19,7 @@ class Transform;
 // guns in turn. It stays open while it sees an enemy or a burst runs and closes again in 2 s. The
 // turret turns toward the target about the vertical; the gun block follows the aim in pitch, within
 // 40 degrees up or down.
-class Turtle : public GroundBot {
+class Turtle : public PresetBot {
 public:
     static constexpr float INIT_HEALTH = 600.0f;
     static constexpr int PRICE = 40;
@@ -62,7 +62,7 @@ public:
     Handle<Transform> dirRef; // for choosing walk destinations
 
     // State.
-    int state = 0;         // AI: 0 idle, 1 engaged, 2 following a move order
+    // state: 0 idle, 1 engaged, 2 following a move order.
     int movementState = 0; // while engaged: 0 choose, 1 walking or standing, 2 enemy lost
     float timeInMovementState = 0.0f;
     int transformControlState = 0;
@@ -75,13 +75,9 @@ public:
     Vector3 motionDestination;
     Handle<Transform> attackPoint; // kept for the whole burst, even when the enemy is lost
     std::string legsAnimation;
-    Vector3 moveCommandDestination;
     int TPS_bulletsToShoot = 0;
     float TPS_nextTimeForBullet = 0.0f;
     int TPS_shooterToUse = 0;
-    bool needToTransform = false;
-    int transformState = 0; // 0 closed, 1 transforming, 2 transformed, 3 closing
-    float timeInTransformState = 0.0f;
 
     void transformBot() override;
     void deTransformBot() override;
@@ -113,8 +109,13 @@ public:
     // The local pitch of the gun block held within 40 degrees up or down.
     static float limitPitch(float localPitch);
 
+protected:
+    float transformTime() const override { return TRANSFORM_TIME; }
+    float deTransformTime() const override { return DETRANSFORM_TIME; }
+    // Open, a running burst keeps it open.
+    bool canStartDeTransforming() const override { return attackState == 0; }
+
 private:
-    void processTransformation();
     void processMovement(Bot* enemy);
     void processEngaged(Bot* enemy);
     void chooseMovement(Bot& enemy);

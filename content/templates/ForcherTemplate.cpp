@@ -1,0 +1,444 @@
+#include "content/templates/ForcherTemplate.h"
+
+#include "content/templates/EffectTemplates.h"
+#include "content/templates/TurtleTemplate.h"
+#include "foundation/Layers.h"
+#include "foundation/PrefabsManager.h"
+#include "platform/animation/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Transform.h"
+#include "platform/effects/ParticleSystem.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/HingeJoint.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/MeshRenderer.h"
+#include "units/BotComponentDamageTaker.h"
+#include "units/BotDamageTaker.h"
+#include "units/EnemyDetector.h"
+#include "units/ForceShieldBotComponent.h"
+#include "units/Forcher.h"
+#include "units/HealthBar.h"
+#include "units/SelectionCircle.h"
+#include "units/TargetPoints.h"
+#include "units/TeamColourSetter2.h"
+#include "units/TeamColours.h"
+
+#include <array>
+#include <memory>
+
+namespace kx {
+namespace {
+
+// The main body. Balancing (10,000) and steering (50,000) settle only with I >= 2 x F x 0.02 s
+// about each axis.
+constexpr float BODY_MASS = 800.0f;
+constexpr Vector3 BODY_INERTIA{1000.0f, 2500.0f, 1000.0f};
+
+// Wheels of the body's own height, so the hull rides Forcher::STATIONARY_HEIGHT above the ground.
+// The template's motor drives at about 3.4 m/s; direct control's forwardMotor at about 5.
+constexpr float WHEEL_RADIUS = Forcher::STATIONARY_HEIGHT;
+constexpr float WHEEL_MASS = 25.0f;
+constexpr float WHEEL_FRICTION = 0.8f;
+constexpr JointMotor TEMPLATE_MOTOR{600.0f, 2000.0f, false};
+constexpr std::array<Vector3, 4> WHEELS{Vector3{-1.0f, 0.0f, 0.9f}, Vector3{1.0f, 0.0f, 0.9f},
+                                        Vector3{-1.0f, 0.0f, -0.9f}, Vector3{1.0f, 0.0f, -0.9f}};
+constexpr float AGENT_SPEED = 4.0f;
+constexpr float AGENT_ACCELERATION = 16.0f;
+constexpr float PF_MAX_DIST = 3.0f;
+
+// Geometry in the main body's frame. The hull sits between the wheels; the turret's base is fixed
+// on it and the turret turns above. The launchers stand 1.2 ahead of the turret's axis and 0.55
+// above the hull, out of every collider of the unit at any turret angle (the base reaches 0.6).
+constexpr Vector3 HULL_SIZE{1.6f, 0.5f, 2.6f};
+constexpr Vector3 HULL_CENTER{0.0f, 0.25f, 0.0f};
+constexpr Vector3 TURRET_BASE_SIZE{1.2f, 0.3f, 1.2f};
+constexpr Vector3 TURRET_BASE_CENTER{0.0f, 0.65f, 0.0f};
+constexpr Vector3 TURRET_POSITION{0.0f, 0.9f, 0.0f};
+constexpr std::array<float, 4> LAUNCHER_X{-0.45f, -0.15f, 0.15f, 0.45f};
+constexpr float LAUNCHER_Y = 0.15f;
+constexpr float LAUNCHER_Z = 1.2f;
+constexpr float LOADED_Y = 0.0f; // a projectile slides up onto its launcher as it is loaded
+constexpr float UNLOADED_Y = -0.3f;
+constexpr Vector3 FORCE_FIELD_CENTER{0.0f, 0.5f, 0.0f};
+constexpr float FORCE_FIELD_RADIUS = 2.4f;
+constexpr float FORCE_FIELD_HEALTH = 250.0f;
+constexpr Vector3 DETECTOR{0.0f, 0.5f, 0.0f}; // above the turret
+constexpr Vector3 CAM_ANCHOR{0.0f, 2.0f, 0.0f};
+constexpr Vector3 HEALTH_BAR{0.0f, 2.6f, 0.0f};
+constexpr float SELECTION_RADIUS = 2.0f;
+
+// Animation lengths, within the timings they serve: the body opens within the 3 s transformation
+// (its connectors from 1 s on), closes within the 2.5 s left after its 0.5 s delay, and the
+// re-arm's motions end within its 3.5 s.
+constexpr float TRANSFORM_CLIP = 2.0f;
+constexpr float CONNS_CLIP = 1.5f;
+constexpr float DETRANSFORM_CLIP = 2.0f;
+constexpr float RELOAD_CLIP = 3.0f;
+constexpr float SEPARATOR_CLIP = Forcher::LOAD_SHOWN_AT;
+constexpr float TURRET_DOWN_Y = 0.6f;
+
+AudioClipRef sound(const char* name, float seconds) {
+    return AudioClip::create(name, seconds);
+}
+
+GameObject& child(GameObject& parent, const char* name, const Vector3& localPosition, int layer) {
+    GameObject& object = GameObject::create(name, parent);
+    object.setLayer(layer);
+    object.transform().setLocalPosition(localPosition);
+    return object;
+}
+
+MeshRenderer& mesh(GameObject& object, const MeshShape& shape, const MaterialRef& material = nullptr) {
+    MeshRenderer& renderer = object.addComponent<MeshRenderer>();
+    renderer.setShape(shape);
+    if (material)
+        renderer.setSharedMaterial(material);
+    return renderer;
+}
+
+AnimationClip::Curve curve(std::string path, std::string property,
+                           std::vector<AnimationClip::Keyframe> keys) {
+    AnimationClip::Curve c;
+    c.path = std::move(path);
+    c.property = std::move(property);
+    c.keys = std::move(keys);
+    return c;
+}
+
+AnimatorState state(std::string name, float length, std::vector<AnimationClip::Curve> curves = {},
+                    bool loop = false) {
+    auto clip = std::make_shared<AnimationClip>(length);
+    clip->curves = std::move(curves);
+    AnimatorState s;
+    s.name = std::move(name);
+    s.clip = std::move(clip);
+    s.loop = loop;
+    return s;
+}
+
+Animator& animator(GameObject& object, std::vector<AnimatorState> states) {
+    auto controller = std::make_shared<AnimatorController>();
+    AnimatorLayer layer;
+    layer.name = "Base Layer";
+    layer.states = std::move(states);
+    controller->layers.push_back(std::move(layer));
+    Animator& a = object.addComponent<Animator>();
+    a.controller = std::move(controller);
+    return a;
+}
+
+// On the body: the turret rises out of the hull and sinks back; a re-arm rocks it.
+Animator& bodyAnimator(GameObject& body) {
+    const float up = TURRET_POSITION.y;
+    return animator(
+        body,
+        {state("Closed", 0.1f, {curve("HozDirector", "localPosition.y", {{0.0f, TURRET_DOWN_Y}})}),
+         state("Transform", TRANSFORM_CLIP,
+               {curve("HozDirector", "localPosition.y", {{0.0f, TURRET_DOWN_Y}, {TRANSFORM_CLIP, up}})}),
+         state("DeTransform", DETRANSFORM_CLIP,
+               {curve("HozDirector", "localPosition.y", {{0.0f, up}, {DETRANSFORM_CLIP, TURRET_DOWN_Y}})}),
+         state("Reload", RELOAD_CLIP,
+               {curve("HozDirector", "localPosition.y",
+                      {{0.0f, up}, {RELOAD_CLIP / 2.0f, up - 0.05f}, {RELOAD_CLIP, up}})})});
+}
+
+Animator& connsAnimator(GameObject& body) {
+    return animator(
+        body,
+        {state("ConnsDown", CONNS_CLIP, {curve("Conns", "localScale.y", {{0.0f, 1.0f}, {CONNS_CLIP, 0.2f}})}),
+         state("ConnsUp", CONNS_CLIP, {curve("Conns", "localScale.y", {{0.0f, 0.2f}, {CONNS_CLIP, 1.0f}})})});
+}
+
+// On a launcher: the holder opens and its projectile slides up as it is loaded.
+Animator& separatorAnimator(GameObject& launcher) {
+    return animator(launcher,
+                    {state("Idle", 0.1f), state("Reload", SEPARATOR_CLIP,
+                                                {curve("Projectile", "localPosition.y",
+                                                       {{0.0f, UNLOADED_Y}, {SEPARATOR_CLIP, LOADED_Y}})})});
+}
+
+Animator& vroomAnimator(GameObject& object) {
+    return animator(object,
+                    {state("VRoomMute", 0.1f, {curve("Exhaust", "localScale.y", {{0.0f, 0.0f}})}, true),
+                     state("VRoomOff2", 0.5f, {curve("Exhaust", "localScale.y", {{0.0f, 0.3f}})}, true),
+                     state("VRoomOn0", 0.5f, {curve("Exhaust", "localScale.y", {{0.0f, 1.0f}})}, true)});
+}
+
+struct Build {
+    GameObject& root;
+    Forcher& forcher;
+    TeamColourSetter2& colours;
+    GameObject* body = nullptr;
+    GameObject* turret = nullptr;
+};
+
+void buildBody(Build& b) {
+    b.body = &child(b.root, "Body", {0.0f, Forcher::STATIONARY_HEIGHT, 0.0f}, Layers::UNIT_PARTS);
+    Rigidbody& rb = b.body->addComponent<Rigidbody>();
+    rb.setMass(BODY_MASS);
+    rb.setInertiaTensor(BODY_INERTIA);
+    rb.setCenterOfMass(HULL_CENTER);
+    BoxCollider& hull = b.body->addComponent<BoxCollider>();
+    hull.setSize(HULL_SIZE);
+    hull.setCenter(HULL_CENTER);
+    BoxCollider& base = b.body->addComponent<BoxCollider>();
+    base.setSize(TURRET_BASE_SIZE);
+    base.setCenter(TURRET_BASE_CENTER);
+    b.body->addComponent<BotDamageTaker>().bot = Handle<Bot>(b.forcher);
+    b.colours.meshes.emplace_back(mesh(*b.body, MeshShape::box(HULL_SIZE, HULL_CENTER)));
+    b.colours.meshes2.emplace_back(mesh(child(*b.body, "Conns", TURRET_BASE_CENTER, Layers::UNIT_PARTS),
+                                        MeshShape::box(TURRET_BASE_SIZE)));
+    Forcher& f = b.forcher;
+    f.mainRgBody = Handle<Rigidbody>(rb);
+    f.rgBodies.emplace_back(rb);
+    f.camAnchor = Handle<Transform>(child(*b.body, "CamAnchor", CAM_ANCHOR, Layers::UNIT_PARTS).transform());
+    for (const auto& [name, z] : {std::pair{"LeftAss", -1.1f}, std::pair{"RightAss", -1.1f}}) {
+        const float x = name[0] == 'L' ? -0.5f : 0.5f;
+        GameObject& part = child(*b.body, name, {x, 0.35f, z}, Layers::UNIT_PARTS);
+        b.colours.meshes2.emplace_back(mesh(part, MeshShape::box({0.6f, 0.3f, 0.4f})));
+        (name[0] == 'L' ? f.leftAss : f.rightAss) = Handle<Transform>(part.transform());
+    }
+    f.bodyAnimator = Handle<Animator>(bodyAnimator(*b.body));
+    f.connsAnimator = Handle<Animator>(connsAnimator(*b.body));
+}
+
+// Strength colliders: removed after death, so the hull settles on the ground. Each wheel is a body
+// of its own on a hinge about the body's sideways axis; a row of eight lights rings its hub.
+void buildWheels(Build& b) {
+    auto grip = std::make_shared<PhysicMaterial>();
+    grip->name = "ForcherTyre";
+    grip->dynamicFriction = WHEEL_FRICTION;
+    grip->staticFriction = WHEEL_FRICTION;
+    Forcher& f = b.forcher;
+    f.wheelNormalMat = Material::create("ForcherWheel", {0.15f, 0.15f, 0.15f});
+    f.wheelLightMat = Material::create("ForcherWheelLight", {0.3f, 0.9f, 1.0f});
+    for (size_t i = 0; i < WHEELS.size(); ++i) {
+        GameObject& wheel =
+            child(b.root, "Wheel", WHEELS[i] + Vector3(0.0f, Forcher::STATIONARY_HEIGHT, 0.0f),
+                  Layers::UNIT_STRENGTH);
+        Rigidbody& rb = wheel.addComponent<Rigidbody>();
+        rb.setMass(WHEEL_MASS);
+        SphereCollider& tyre = wheel.addComponent<SphereCollider>();
+        tyre.setRadius(WHEEL_RADIUS);
+        tyre.setMaterial(grip);
+        mesh(wheel, MeshShape::cylinder(WHEEL_RADIUS, 0.3f));
+        HingeJoint& hinge = wheel.addComponent<HingeJoint>();
+        hinge.setConnectedBody(f.mainRgBody.get());
+        hinge.setAxis(Vector3::right());
+        hinge.setMotor(TEMPLATE_MOTOR);
+        f.wheelHinge[i] = Handle<HingeJoint>(hinge);
+        f.joints.emplace_back(hinge);
+        f.rgBodies.emplace_back(rb);
+    }
+    // Three of the wheels carry a row of lights each.
+    for (size_t row = 0; row < f.lights.size(); ++row)
+        for (size_t i = 0; i < f.lights[row].size(); ++i) {
+            GameObject& light =
+                child(*b.body, "Light", WHEELS[row] + Vector3(WHEELS[row].x * 0.17f, 0.0f, 0.0f),
+                      Layers::UNIT_PARTS);
+            light.transform().setLocalEulerAngles({45.0f * static_cast<float>(i), 0.0f, 0.0f});
+            f.lights[row][i] =
+                Handle<MeshRenderer>(mesh(light, MeshShape::box({0.05f, 0.05f, 0.2f}), f.wheelNormalMat));
+        }
+}
+
+void buildForceField(Build& b) {
+    GameObject& field = child(*b.body, "ForceField", FORCE_FIELD_CENTER, Layers::FORCE_FIELD);
+    SphereCollider& sphere = field.addComponent<SphereCollider>();
+    sphere.setRadius(FORCE_FIELD_RADIUS);
+    sphere.setEnabled(false);
+    mesh(field, MeshShape::sphere(FORCE_FIELD_RADIUS),
+         Material::create("ForceField", {0.4f, 0.8f, 1.0f, 0.25f}));
+    ForceShieldBotComponent& shield = field.addComponent<ForceShieldBotComponent>();
+    shield.bot = Handle<Bot>(b.forcher);
+    shield.initialHealth = FORCE_FIELD_HEALTH;
+    field.addComponent<BotComponentDamageTaker>().botComponent = Handle<BotComponent>(shield);
+    field.setActive(false);
+    Forcher& f = b.forcher;
+    f.forceField = Handle<GameObject>(field);
+    f.forceFieldCollider = Handle<Collider>(sphere);
+    f.forceShieldBotComponent = Handle<ForceShieldBotComponent>(shield);
+    f.botComponents.emplace_back(shield);
+}
+
+// The turret turns on the body after hozDirectorRef; the bonnets over the launchers after theirs.
+void buildTurret(Build& b) {
+    Forcher& f = b.forcher;
+    f.hozDirectorRef =
+        Handle<Transform>(child(*b.body, "HozDirectorRef", TURRET_POSITION, Layers::UNIT_PARTS).transform());
+    b.turret = &child(*b.body, "HozDirector", TURRET_POSITION, Layers::UNIT_PARTS);
+    f.hozDirector = Handle<Transform>(b.turret->transform());
+    b.colours.meshes.emplace_back(mesh(*b.turret, MeshShape::box({1.3f, 0.3f, 1.0f})));
+    const std::array<std::pair<const char*, float>, 2> bonnets{std::pair{"LeftBonnet", -0.55f},
+                                                               std::pair{"RightBonnet", 0.55f}};
+    for (const auto& [name, x] : bonnets) {
+        Transform& ref =
+            child(f.hozDirectorRef->gameObject(), name, {x, 0.3f, 0.0f}, Layers::UNIT_PARTS).transform();
+        ref.setLocalEulerAngles({0.0f, 90.0f, 90.0f});
+        GameObject& bonnet = child(*b.turret, name, {x, 0.3f, 0.0f}, Layers::UNIT_PARTS);
+        bonnet.transform().setLocalEulerAngles({0.0f, 90.0f, 90.0f});
+        b.colours.meshes2.emplace_back(mesh(bonnet, MeshShape::box({0.4f, 0.1f, 0.8f})));
+        (x < 0.0f ? f.leftBonnetRef : f.rightBonnetRef) = Handle<Transform>(ref);
+        (x < 0.0f ? f.leftBonnet : f.rightBonnet) = Handle<Transform>(bonnet.transform());
+    }
+}
+
+ParticleSystem& sparks(GameObject& object) {
+    ParticleSystem& s = object.addComponent<ParticleSystem>();
+    ParticleSystem::Settings& settings = s.settings();
+    settings.burstCount = 10;
+    settings.emissionRate = 0.0f;
+    settings.looping = false;
+    settings.playOnAwake = false;
+    settings.duration = 0.05f;
+    settings.startSpeed = 3.0f;
+    settings.startLifetime = 0.15f;
+    return s;
+}
+
+void buildLaunchers(Build& b) {
+    Forcher& f = b.forcher;
+    f.projectilePrefab = Handle<GameObject>(Resources::load(EffectPaths::FORCHER_PROJECTILE));
+    for (size_t i = 0; i < Forcher::SLOTS; ++i) {
+        GameObject& launcher =
+            child(*b.turret, "Launcher", {LAUNCHER_X[i], LAUNCHER_Y, LAUNCHER_Z}, Layers::UNIT_PARTS);
+        GameObject& projectile = child(launcher, "Projectile", {0.0f, LOADED_Y, 0.0f}, Layers::UNIT_PARTS);
+        mesh(projectile, MeshShape::box({0.12f, 0.12f, 0.5f}));
+        f.projPos[i] = Handle<GameObject>(projectile);
+        f.sparks[i] = Handle<ParticleSystem>(sparks(launcher));
+        f.projSepAnimator[i] = Handle<Animator>(separatorAnimator(launcher));
+    }
+}
+
+void buildSenses(Build& b) {
+    GameObject& eye = child(*b.turret, "EnemyDetector", DETECTOR, Layers::UNIT_PARTS);
+    EnemyDetector& detector = eye.addComponent<EnemyDetector>();
+    detector.myUnit = Handle<Bot>(b.forcher);
+    b.forcher.enemyDetector = Handle<EnemyDetector>(detector);
+    TargetPoints& points = b.root.addComponent<TargetPoints>();
+    points.highestPoint =
+        Handle<Transform>(child(*b.body, "HighestPoint", TURRET_BASE_CENTER, Layers::UNIT_PARTS).transform());
+    points.points.emplace_back(child(*b.body, "AimPoint", HULL_CENTER, Layers::UNIT_PARTS).transform());
+    b.forcher.targetPoints = Handle<TargetPoints>(points);
+}
+
+void buildOverlays(Build& b) {
+    GameObject& bar = child(*b.body, "HealthBar", HEALTH_BAR, Layers::UNIT_PARTS);
+    HealthBar& health = bar.addComponent<HealthBar>();
+    health.bot = Handle<Bot>(b.forcher);
+    GameObject& green = child(bar, "Green", Vector3::zero(), Layers::UNIT_PARTS);
+    mesh(green, MeshShape::box({1.6f, 0.15f, 0.02f}), Material::create("HealthGreen", {0.1f, 0.8f, 0.1f}));
+    GameObject& black = child(bar, "Black", Vector3::zero(), Layers::UNIT_PARTS);
+    mesh(black, MeshShape::box({1.6f, 0.15f, 0.01f}), Material::create("HealthBlack", Color::black()));
+    health.green = Handle<Transform>(green.transform());
+    health.black = Handle<Transform>(black.transform());
+    b.forcher.healthBar = Handle<GameObject>(bar);
+
+    GameObject& marker = child(*b.body, "SelectionCircle", {0.0f, 0.02f - Forcher::STATIONARY_HEIGHT, 0.0f},
+                               Layers::SELECTION_CIRCLE);
+    GameObject& circle = child(marker, "Circle", Vector3::zero(), Layers::SELECTION_CIRCLE);
+    mesh(circle, MeshShape::cylinder(SELECTION_RADIUS, 0.02f),
+         Material::create("Selected", {0.2f, 1.0f, 0.2f}));
+    marker.addComponent<SelectionCircle>().circle = Handle<Transform>(circle.transform());
+    marker.setActive(false);
+    b.forcher.selectionCircle = Handle<GameObject>(marker);
+}
+
+void buildDriving(Build& b) {
+    GameObject& target = child(b.root, "MotionTarget", Vector3::zero(), Layers::IGNORE_RAYCAST);
+    NavMeshAgent& agent = target.addComponent<NavMeshAgent>();
+    agent.agentTypeId = turtleAgentType().id;
+    agent.speed = AGENT_SPEED;
+    agent.acceleration = AGENT_ACCELERATION;
+    b.forcher.motionTarget = Handle<Transform>(target.transform());
+    b.forcher.agent = Handle<NavMeshAgent>(agent);
+    b.forcher.pfMaxDist = PF_MAX_DIST;
+}
+
+AudioSource& unitSource(GameObject& object, float minDistance, float maxDistance) {
+    AudioSource& source = object.addComponent<AudioSource>();
+    source.setPlayOnAwake(false);
+    source.setSpatialBlend(1.0f);
+    source.setMinDistance(minDistance);
+    source.setMaxDistance(maxDistance);
+    return source;
+}
+
+void buildSounds(Build& b) {
+    Forcher& f = b.forcher;
+    f.midRangeAudioSource = Handle<AudioSource>(unitSource(*b.body, 5.0f, 150.0f));
+    f.closeRangeAudioSource = Handle<AudioSource>(unitSource(*b.body, 2.0f, 40.0f));
+    GameObject& engine = child(*b.body, "Vroom", Vector3::zero(), Layers::UNIT_PARTS);
+    AudioSource& vroom = unitSource(engine, 3.0f, 60.0f);
+    vroom.setClip(sound("ForcherEngine", 2.0f));
+    vroom.setLoop(true);
+    f.vroomAudioSource = Handle<AudioSource>(vroom);
+    // The exhaust's plume shows the engine's level.
+    mesh(child(engine, "Exhaust", {0.0f, 0.5f, -1.3f}, Layers::UNIT_PARTS),
+         MeshShape::box({0.1f, 0.4f, 0.1f}));
+    f.vroomAnimator = Handle<Animator>(vroomAnimator(engine));
+    f.transformSound = sound("ForcherTransform", 1.5f);
+    f.deTransformSound = sound("ForcherDeTransform", 1.5f);
+    f.reloadSound = sound("ForcherReload", 1.0f);
+    f.shieldOnOffSound = sound("ForcherShield", 0.6f);
+    f.shootSound = sound("ForcherShot", 0.4f);
+}
+
+void buildForcher(GameObject& root) {
+    Forcher& forcher = root.addComponent<Forcher>();
+    TeamColourSetter2& colours = root.addComponent<TeamColourSetter2>();
+    TeamColours::assign(colours);
+    forcher.teamColourSetters.emplace_back(colours);
+    Build b{root, forcher, colours};
+    buildBody(b);
+    buildWheels(b);
+    buildForceField(b);
+    buildTurret(b);
+    buildLaunchers(b);
+    buildSenses(b);
+    buildOverlays(b);
+    buildDriving(b);
+    buildSounds(b);
+}
+
+void buildGhost(GameObject& root) {
+    const Vector3 hull = Vector3(0.0f, Forcher::STATIONARY_HEIGHT, 0.0f) + HULL_CENTER;
+    const std::array<std::pair<const char*, Color>, 2> looks{std::pair{"Blue", Color(0.2f, 0.4f, 1.0f, 0.4f)},
+                                                             std::pair{"Red", Color(1.0f, 0.2f, 0.2f, 0.4f)}};
+    for (const auto& [name, colour] : looks) {
+        GameObject& look = child(root, name, Vector3::zero(), Layers::IGNORE_RAYCAST);
+        const MaterialRef material = Material::create(std::string("ForcherGhost") + name, colour);
+        mesh(look, MeshShape::box(HULL_SIZE, hull), material);
+        for (const Vector3& w : WHEELS)
+            mesh(child(look, "Wheel", w + Vector3(0.0f, Forcher::STATIONARY_HEIGHT, 0.0f),
+                       Layers::IGNORE_RAYCAST),
+                 MeshShape::cylinder(WHEEL_RADIUS, 0.3f), material);
+        look.setActive(look.name() == "Blue");
+    }
+    GameObject& volume = child(root, "Colliders", Vector3::zero(), Layers::IGNORE_RAYCAST);
+    BoxCollider& box = volume.addComponent<BoxCollider>();
+    box.setTrigger(true);
+    const float top = Forcher::STATIONARY_HEIGHT + TURRET_POSITION.y + 0.3f;
+    box.setSize({2.0f * (WHEELS[1].x + WHEEL_RADIUS), top, HULL_SIZE.z});
+    box.setCenter({0.0f, top / 2.0f, 0.0f});
+}
+
+std::string catalogPath(int index) {
+    for (const PrefabsManager::Row& row : PrefabsManager::catalogueRows())
+        if (row.index == index)
+            return std::string(row.path);
+    return {};
+}
+
+} // namespace
+
+void registerForcherTemplates() {
+    Resources::registerTemplate(catalogPath(ForcherTemplates::UNIT_INDEX), buildForcher);
+    Resources::registerTemplate(catalogPath(ForcherTemplates::GHOST_INDEX), buildGhost);
+}
+
+} // namespace kx

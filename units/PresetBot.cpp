@@ -1,0 +1,133 @@
+#include "units/PresetBot.h"
+
+#include "foundation/Utils.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Rigidbody.h"
+#include "units/TargetPoints.h"
+
+namespace kx {
+
+void PresetBot::processTransformation() {
+    switch (transformState) {
+    case 0:
+        if (needToTransform && canStartTransforming()) {
+            transformBot();
+            transformState = 1;
+            timeInTransformState = transformTime();
+        }
+        break;
+    case 1:
+        if (expired(timeInTransformState))
+            transformState = 2;
+        break;
+    case 2:
+        if (!needToTransform && canStartDeTransforming()) {
+            deTransformBot();
+            transformState = 3;
+            timeInTransformState = deTransformTime();
+        }
+        break;
+    case 3:
+        if (expired(timeInTransformState))
+            transformState = 0;
+        break;
+    default:
+        break;
+    }
+}
+
+void PresetBot::processApproach(Bot* enemy, const Transform& eye) {
+    needToTransform = false;
+    if (transformState != 0)
+        return;
+    if (subState == 1) {
+        if (expired(timeInState))
+            subState = 0;
+        return;
+    }
+    if (!enemy) {
+        state = 0;
+        return;
+    }
+    const float d = Vector3::distance(getPos(), enemy->getPos());
+    if ((d < APPROACH_NEAR || d < shootingRange - APPROACH_NEAR) &&
+        Utils::canSeeEnemy(eye.position(), *enemy)) {
+        stop();
+        notWalk();
+        state = 2;
+        subState = 0;
+        return;
+    }
+    walk();
+    move(enemy->getPos(), true);
+    subState = 1;
+    timeInState = APPROACH_REPLAN;
+}
+
+void PresetBot::orderMove(const Vector3& destinationValue) {
+    if (transformState == 1 || transformState == 3)
+        return;
+    moveCommandDestination = destinationValue;
+    move(destinationValue, true);
+    state = 5;
+}
+
+void PresetBot::processMoveOrder() {
+    if (state == 5) {
+        needToTransform = false;
+        if (transformState == 0)
+            state = 6;
+    } else if (state == 6) {
+        walk();
+        if (Utils::getHozDistance(getPos(), moveCommandDestination) < ORDER_ARRIVAL_DISTANCE) {
+            notWalk();
+            stop();
+            state = 0;
+        }
+    }
+}
+
+void PresetBot::playTimeline(std::initializer_list<AnimationStep> steps) {
+    for (const AnimationStep& step : steps) {
+        Animator* animator = step.animator.get();
+        if (!animator)
+            continue;
+        if (step.delay <= 0.0f)
+            animator->crossFade(step.state, step.fade);
+        else
+            playAnimation(step.delay, *animator, step.state, step.fade);
+    }
+}
+
+float PresetBot::now() {
+    return Time::timeSinceLevelLoad();
+}
+
+bool PresetBot::expired(float& countdown) {
+    countdown -= Time::deltaTime();
+    return countdown < 0.0f;
+}
+
+Transform* PresetBot::aimPoint(const Bot& unit) {
+    const TargetPoints* points = unit.targetPoints.get();
+    return points && !points->points.empty() ? points->points.front().get() : nullptr;
+}
+
+void PresetBot::turnToward(Transform& moving, const Transform& wanted, float maxRadians) {
+    moving.setForward(Vector3::rotateTowards(moving.forward(), wanted.forward(), maxRadians, 0.0f),
+                      Vector3::up());
+}
+
+Vector3 PresetBot::leadOffset(const Bot& unit, float distance) {
+    const Rigidbody* body = unit.mainRgBody.get();
+    return body ? body->velocity() * (distance / 100.0f) : Vector3::zero();
+}
+
+void PresetBot::playUnlessCurrent(Animator* animator, const char* stateName) {
+    if (animator && !animator->isCurrentState(stateName))
+        animator->play(stateName);
+}
+
+} // namespace kx
