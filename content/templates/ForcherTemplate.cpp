@@ -1,6 +1,7 @@
 #include "content/templates/ForcherTemplate.h"
 
 #include "content/templates/EffectTemplates.h"
+#include "content/templates/TemplateParts.h"
 #include "content/templates/TurtleTemplate.h"
 #include "foundation/Layers.h"
 #include "foundation/PrefabsManager.h"
@@ -32,6 +33,8 @@
 
 namespace kx {
 namespace {
+
+using namespace template_parts;
 
 // The main body. Balancing (10,000) and steering (50,000) settle only with I >= 2 x F x 0.02 s
 // about each axis.
@@ -80,56 +83,6 @@ constexpr float DETRANSFORM_CLIP = 2.0f;
 constexpr float RELOAD_CLIP = 3.0f;
 constexpr float SEPARATOR_CLIP = Forcher::LOAD_SHOWN_AT;
 constexpr float TURRET_DOWN_Y = 0.6f;
-
-AudioClipRef sound(const char* name, float seconds) {
-    return AudioClip::create(name, seconds);
-}
-
-GameObject& child(GameObject& parent, const char* name, const Vector3& localPosition, int layer) {
-    GameObject& object = GameObject::create(name, parent);
-    object.setLayer(layer);
-    object.transform().setLocalPosition(localPosition);
-    return object;
-}
-
-MeshRenderer& mesh(GameObject& object, const MeshShape& shape, const MaterialRef& material = nullptr) {
-    MeshRenderer& renderer = object.addComponent<MeshRenderer>();
-    renderer.setShape(shape);
-    if (material)
-        renderer.setSharedMaterial(material);
-    return renderer;
-}
-
-AnimationClip::Curve curve(std::string path, std::string property,
-                           std::vector<AnimationClip::Keyframe> keys) {
-    AnimationClip::Curve c;
-    c.path = std::move(path);
-    c.property = std::move(property);
-    c.keys = std::move(keys);
-    return c;
-}
-
-AnimatorState state(std::string name, float length, std::vector<AnimationClip::Curve> curves = {},
-                    bool loop = false) {
-    auto clip = std::make_shared<AnimationClip>(length);
-    clip->curves = std::move(curves);
-    AnimatorState s;
-    s.name = std::move(name);
-    s.clip = std::move(clip);
-    s.loop = loop;
-    return s;
-}
-
-Animator& animator(GameObject& object, std::vector<AnimatorState> states) {
-    auto controller = std::make_shared<AnimatorController>();
-    AnimatorLayer layer;
-    layer.name = "Base Layer";
-    layer.states = std::move(states);
-    controller->layers.push_back(std::move(layer));
-    Animator& a = object.addComponent<Animator>();
-    a.controller = std::move(controller);
-    return a;
-}
 
 // On the body: the turret rises out of the hull and sinks back; a re-arm rocks it.
 Animator& bodyAnimator(GameObject& body) {
@@ -359,15 +312,6 @@ void buildDriving(Build& b) {
     b.forcher.pfMaxDist = PF_MAX_DIST;
 }
 
-AudioSource& unitSource(GameObject& object, float minDistance, float maxDistance) {
-    AudioSource& source = object.addComponent<AudioSource>();
-    source.setPlayOnAwake(false);
-    source.setSpatialBlend(1.0f);
-    source.setMinDistance(minDistance);
-    source.setMaxDistance(maxDistance);
-    return source;
-}
-
 void buildSounds(Build& b) {
     Forcher& f = b.forcher;
     f.midRangeAudioSource = Handle<AudioSource>(unitSource(*b.body, 5.0f, 150.0f));
@@ -425,13 +369,6 @@ void buildGhost(GameObject& root) {
     const float top = Forcher::STATIONARY_HEIGHT + TURRET_POSITION.y + 0.3f;
     box.setSize({2.0f * (WHEELS[1].x + WHEEL_RADIUS), top, HULL_SIZE.z});
     box.setCenter({0.0f, top / 2.0f, 0.0f});
-}
-
-std::string catalogPath(int index) {
-    for (const PrefabsManager::Row& row : PrefabsManager::catalogueRows())
-        if (row.index == index)
-            return std::string(row.path);
-    return {};
 }
 
 } // namespace

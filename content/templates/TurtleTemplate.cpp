@@ -1,6 +1,7 @@
 #include "content/templates/TurtleTemplate.h"
 
 #include "content/templates/EffectTemplates.h"
+#include "content/templates/TemplateParts.h"
 #include "foundation/Layers.h"
 #include "foundation/PrefabsManager.h"
 #include "foundation/Utils.h"
@@ -33,6 +34,8 @@
 
 namespace kx {
 namespace {
+
+using namespace template_parts;
 
 // Bodies. The balancing (20,000) and steering (100,000) torques of the Turtle settle only when a
 // physics step takes away less than half of the speed error: I >= 2 x F x 0.02 s about each axis.
@@ -102,56 +105,6 @@ constexpr Vector3 HEALTH_BAR{0.0f, 2.3f, 0.0f};
 constexpr float SELECTION_RADIUS = 1.8f;
 
 constexpr NavMeshAgentType AGENT_TYPE_VALUES{1, "Turtle", 1.5f, 2.0f, 45.0f, 0.4f};
-
-AudioClipRef sound(const char* name, float seconds) {
-    return AudioClip::create(name, seconds);
-}
-
-GameObject& child(GameObject& parent, const char* name, const Vector3& localPosition, int layer) {
-    GameObject& object = GameObject::create(name, parent);
-    object.setLayer(layer);
-    object.transform().setLocalPosition(localPosition);
-    return object;
-}
-
-MeshRenderer& mesh(GameObject& object, const MeshShape& shape, const MaterialRef& material = nullptr) {
-    MeshRenderer& renderer = object.addComponent<MeshRenderer>();
-    renderer.setShape(shape);
-    if (material)
-        renderer.setSharedMaterial(material);
-    return renderer;
-}
-
-AnimationClip::Curve curve(std::string path, std::string property,
-                           std::vector<AnimationClip::Keyframe> keys) {
-    AnimationClip::Curve c;
-    c.path = std::move(path);
-    c.property = std::move(property);
-    c.keys = std::move(keys);
-    return c;
-}
-
-AnimatorState state(std::string name, float length, std::vector<AnimationClip::Curve> curves,
-                    bool loop = false) {
-    auto clip = std::make_shared<AnimationClip>(length);
-    clip->curves = std::move(curves);
-    AnimatorState s;
-    s.name = std::move(name);
-    s.clip = std::move(clip);
-    s.loop = loop;
-    return s;
-}
-
-Animator& animator(GameObject& object, std::vector<AnimatorState> states) {
-    auto controller = std::make_shared<AnimatorController>();
-    AnimatorLayer layer;
-    layer.name = "Base Layer";
-    layer.states = std::move(states);
-    controller->layers.push_back(std::move(layer));
-    Animator& a = object.addComponent<Animator>();
-    a.controller = std::move(controller);
-    return a;
-}
 
 // The body animator, on the turret: the gun block rises and the barrels slide out, and back.
 Animator& bodyAnimator(GameObject& turret) {
@@ -402,15 +355,6 @@ void buildWalking(Build& b) {
     walker.brakeRate = BRAKE_RATE;
 }
 
-AudioSource& unitSource(GameObject& object, float minDistance, float maxDistance) {
-    AudioSource& source = object.addComponent<AudioSource>();
-    source.setPlayOnAwake(false);
-    source.setSpatialBlend(1.0f);
-    source.setMinDistance(minDistance);
-    source.setMaxDistance(maxDistance);
-    return source;
-}
-
 void buildSounds(Build& b) {
     b.turtle.midRangeAudioSource = Handle<AudioSource>(unitSource(*b.body, 5.0f, 150.0f));
     b.turtle.closeRangeAudioSource = Handle<AudioSource>(unitSource(*b.body, 2.0f, 40.0f));
@@ -453,13 +397,6 @@ void buildGhost(GameObject& root) {
     const float top = Turtle::STATIONARY_HEIGHT + TURRET_POSITION.y + TURRET_SIZE.y / 2.0f;
     box.setSize({HULL_SIZE.x, top, HULL_SIZE.z});
     box.setCenter({0.0f, top / 2.0f, 0.0f});
-}
-
-std::string catalogPath(int index) {
-    for (const PrefabsManager::Row& row : PrefabsManager::catalogueRows())
-        if (row.index == index)
-            return std::string(row.path);
-    return {};
 }
 
 } // namespace
