@@ -3,6 +3,7 @@
 #include "content/PhysicsLayers.h"
 #include "content/scenes/MainMenuScene.h"
 #include "content/scenes/StartUpScene.h"
+#include "content/templates/DroidTemplate.h"
 #include "content/templates/EffectTemplates.h"
 #include "content/templates/ForcherTemplate.h"
 #include "content/templates/TurtleTemplate.h"
@@ -25,6 +26,7 @@ void registerContent() {
     registerEffectTemplates();
     registerTurtleTemplates();
     registerForcherTemplates();
+    registerDroidTemplates();
     // Empty until the sandbox and the robot editor build their own.
     SceneManager::registerScene(std::string(GameSettings::SANDBOX_SCENE_NAME), [] {});
     SceneManager::registerScene(std::string(GameSettings::KRANIX_CREATOR_SCENE_NAME), [] {});

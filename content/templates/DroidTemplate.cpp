@@ -1,0 +1,360 @@
+#include "content/templates/DroidTemplate.h"
+
+#include "content/templates/EffectTemplates.h"
+#include "content/templates/TemplateParts.h"
+#include "content/templates/TurtleTemplate.h"
+#include "foundation/Layers.h"
+#include "platform/animation/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Transform.h"
+#include "platform/effects/ParticleSystem.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/MeshRenderer.h"
+#include "units/BotDamageTaker.h"
+#include "units/BulletShooter.h"
+#include "units/EnemyDetector.h"
+#include "units/HealthBar.h"
+#include "units/SelectionCircle.h"
+#include "units/TargetPoints.h"
+#include "units/TeamColourSetter2.h"
+#include "units/TeamColours.h"
+#include "units/WalkingStandIn.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+namespace kx {
+namespace {
+
+using namespace template_parts;
+using DroidType = Droid::DroidType;
+
+// The body balances with 2,000 and steers with 1,000: I >= 2 x F x 0.02 s about each axis.
+constexpr float BODY_MASS = 80.0f;
+constexpr Vector3 BODY_INERTIA{120.0f, 60.0f, 120.0f};
+
+// Walking: the agent runs ahead, the body is pushed after it.
+constexpr float WALK_SPEED = 3.0f;
+constexpr float RUN_SPEED = 5.5f;
+constexpr float AGENT_SPEED = 6.0f;
+constexpr float AGENT_ACCELERATION = 25.0f;
+constexpr float PF_MAX_DIST = 2.5f;
+constexpr float PUSH_FORWARD_FORCE = 900.0f;
+constexpr float PUSH_SIDEWAYS_FORCE = 600.0f;
+constexpr float PUSH_SLOW_DISTANCE = 1.0f;
+constexpr float BRAKE_RATE = 6.0f;
+constexpr float FOOT_FRICTION = 0.05f;
+
+// Guns. The bullet's damage, speed and life are the effect template's. A target this far past a
+// mount's pitch limit is refused, and the droid retries.
+constexpr float GUN_MAX_ANGLE = 10.0f;
+constexpr float GUN_RECOIL = 0.5f;
+constexpr float GUN_VOLUME = 0.5f;
+
+// Animation lengths: the dome opens well within a move choice.
+constexpr float DOME_CLIP = 0.3f;
+constexpr float DOME_OPEN_ANGLE = -45.0f;
+constexpr float WALK_CYCLE = 0.7f;
+constexpr float RUN_CYCLE = 0.45f;
+constexpr float WALK_SWING = 20.0f;
+constexpr float RUN_SWING = 35.0f;
+
+// Geometry in the main body's frame, whose origin stands Droid::STATIONARY_HEIGHT above the ground.
+constexpr Vector3 TORSO_SIZE{0.7f, 0.5f, 0.6f};
+constexpr Vector3 TORSO_CENTER{0.0f, 0.1f, 0.0f};
+constexpr Vector3 FOOT_SIZE{0.25f, 0.12f, 0.5f};
+constexpr float FOOT_X = 0.25f;
+constexpr float FOOT_Y = FOOT_SIZE.y / 2.0f - Droid::STATIONARY_HEIGHT;
+constexpr Vector3 UPPER_BODY{0.0f, 0.5f, 0.0f};
+constexpr float DOME_RADIUS = 0.4f;
+// In the upper body's frame. Mounts stand 0.5 aside, farther than any collider reaches from the
+// axis, so at every bearing and pitch the muzzles and their lines stay out of the droid.
+constexpr float MOUNT_X = 0.5f;
+constexpr Vector3 MUZZLE{0.0f, 0.0f, 0.9f};
+constexpr Vector3 DETECTOR{0.0f, 1.05f, 0.0f};
+constexpr Vector3 HIGHEST_POINT{0.0f, 0.7f, 0.0f};
+constexpr Vector3 CAM_ANCHOR{0.0f, 1.4f, 0.0f};
+constexpr Vector3 HEALTH_BAR{0.0f, 1.5f, 0.0f};
+constexpr float SELECTION_RADIUS = 0.9f;
+
+// The dome shell tilts back to open; "DomeOpen" ends in "DomeOpened", where the AI may fire.
+Animator& domeAnimator(GameObject& upper) {
+    auto shell = [](std::vector<AnimationClip::Keyframe> keys) {
+        return std::vector<AnimationClip::Curve>{curve("Shell", "localEulerAngles.x", std::move(keys))};
+    };
+    AnimatorState open = state("DomeOpen", DOME_CLIP, shell({{0.0f, 0.0f}, {DOME_CLIP, DOME_OPEN_ANGLE}}));
+    open.nextState = "DomeOpened";
+    return animator(upper,
+                    {state("DomeClose", DOME_CLIP, shell({{0.0f, DOME_OPEN_ANGLE}, {DOME_CLIP, 0.0f}})),
+                     std::move(open), state("DomeOpened", 1.0f, shell({{0.0f, DOME_OPEN_ANGLE}}), true)});
+}
+
+AnimatorState stride(const char* name, float cycle, float swing) {
+    const float half = cycle / 2.0f;
+    return state(name, cycle,
+                 {curve("LegL", "localEulerAngles.x", {{0.0f, swing}, {half, -swing}, {cycle, swing}}),
+                  curve("LegR", "localEulerAngles.x", {{0.0f, -swing}, {half, swing}, {cycle, -swing}})},
+                 true);
+}
+
+Animator& legsAnimator(GameObject& body) {
+    std::vector<AnimationClip::Curve> idle{curve("LegL", "localEulerAngles.x", {{0.0f, 0.0f}}),
+                                           curve("LegR", "localEulerAngles.x", {{0.0f, 0.0f}})};
+    return animator(body,
+                    {state("LegsIdle", 1.0f, std::move(idle), true),
+                     stride("LegsWalk", WALK_CYCLE, WALK_SWING), stride("LegsRun", RUN_CYCLE, RUN_SWING)});
+}
+
+struct Build {
+    GameObject& root;
+    Droid& droid;
+    TeamColourSetter2& colours;
+    GameObject* body = nullptr;
+    GameObject* upper = nullptr;
+};
+
+BoxCollider& footCollider(GameObject& foot, const std::shared_ptr<PhysicMaterial>& material) {
+    BoxCollider& box = foot.addComponent<BoxCollider>();
+    box.setSize(FOOT_SIZE);
+    box.setMaterial(material);
+    return box;
+}
+
+// Stance feet on the strength layer carry the droid; at death they go and the resting feet, which
+// lie flat under the torso, take over.
+void addFeet(Build& b) {
+    auto slick = std::make_shared<PhysicMaterial>();
+    slick->name = "DroidFoot";
+    slick->dynamicFriction = FOOT_FRICTION;
+    slick->staticFriction = FOOT_FRICTION;
+    slick->frictionCombine = PhysicMaterialCombine::Minimum;
+    const std::array<std::pair<float, const char*>, 2> sides{std::pair{-FOOT_X, "L"}, std::pair{FOOT_X, "R"}};
+    for (const auto& [x, side] : sides) {
+        GameObject& stance = child(*b.body, (std::string("Foot") + side + "S").c_str(), {x, FOOT_Y, 0.0f},
+                                   Layers::UNIT_STRENGTH);
+        footCollider(stance, slick);
+        GameObject& rest = child(*b.body, (std::string("Foot") + side + "R").c_str(),
+                                 {x, TORSO_CENTER.y - TORSO_SIZE.y / 2.0f, 0.0f}, Layers::UNIT_PARTS);
+        footCollider(rest, slick);
+        rest.addComponent<BotDamageTaker>().bot = Handle<Bot>(b.droid);
+        rest.setActive(false);
+        GameObject& leg =
+            child(*b.body, (std::string("Leg") + side).c_str(), {x, 0.0f, 0.0f}, Layers::UNIT_PARTS);
+        b.colours.meshes2.emplace_back(
+            mesh(leg, MeshShape::capsule(0.08f, Droid::STATIONARY_HEIGHT, {0.0f, FOOT_Y / 2.0f, 0.0f})));
+        const bool left = side[0] == 'L';
+        (left ? b.droid.footLS : b.droid.footRS) = Handle<GameObject>(stance);
+        (left ? b.droid.footLR : b.droid.footRR) = Handle<GameObject>(rest);
+    }
+}
+
+void buildBody(Build& b) {
+    b.body = &child(b.root, "Body", {0.0f, Droid::STATIONARY_HEIGHT, 0.0f}, Layers::UNIT_PARTS);
+    Rigidbody& rb = b.body->addComponent<Rigidbody>();
+    rb.setMass(BODY_MASS);
+    rb.setInertiaTensor(BODY_INERTIA);
+    rb.setCenterOfMass(TORSO_CENTER);
+    BoxCollider& torso = b.body->addComponent<BoxCollider>();
+    torso.setSize(TORSO_SIZE);
+    torso.setCenter(TORSO_CENTER);
+    b.body->addComponent<BotDamageTaker>().bot = Handle<Bot>(b.droid);
+    b.colours.meshes.emplace_back(mesh(*b.body, MeshShape::box(TORSO_SIZE, TORSO_CENTER)));
+    GameObject& dome = child(*b.body, "Dome", UPPER_BODY, Layers::UNIT_PARTS);
+    dome.addComponent<SphereCollider>().setRadius(DOME_RADIUS);
+    dome.addComponent<BotDamageTaker>().bot = Handle<Bot>(b.droid);
+    addFeet(b);
+    b.droid.mainRgBody = Handle<Rigidbody>(rb);
+    b.droid.rgBodies.emplace_back(rb);
+    b.droid.legsAnimator = Handle<Animator>(legsAnimator(*b.body));
+    b.droid.dirRef =
+        Handle<Transform>(child(*b.body, "DirRef", Vector3::zero(), Layers::UNIT_PARTS).transform());
+    b.droid.camAnchor =
+        Handle<Transform>(child(*b.body, "CamAnchor", CAM_ANCHOR, Layers::UNIT_PARTS).transform());
+}
+
+// A gun on a pitching mount of the upper body.
+void gun(Build& b, float x, const char* name, Handle<Transform>& mountRef, Handle<BulletShooter>& shooterRef,
+         Handle<Transform>& pointRef) {
+    GameObject& mount = child(*b.upper, name, {x, 0.0f, 0.1f}, Layers::UNIT_PARTS);
+    b.colours.meshes2.emplace_back(mesh(mount, MeshShape::box({0.1f, 0.1f, MUZZLE.z}, MUZZLE / 2.0f)));
+    GameObject& muzzle = child(mount, "ShootPoint", MUZZLE, Layers::UNIT_PARTS);
+    ParticleSystem& flash = muzzle.addComponent<ParticleSystem>();
+    ParticleSystem::Settings& s = flash.settings();
+    s.burstCount = 4;
+    s.emissionRate = 0.0f;
+    s.looping = false;
+    s.playOnAwake = false;
+    s.duration = 0.05f;
+    s.startSpeed = 2.0f;
+    s.startLifetime = 0.06f;
+    BulletShooter& shooter = muzzle.addComponent<BulletShooter>();
+    shooter.shootSound = sound("DroidGunShot", 0.2f);
+    shooter.muzzleFlash = Handle<ParticleSystem>(flash);
+    shooter.shootingRecoilRgBody = b.droid.mainRgBody;
+    shooter.bulletPrefab = Handle<GameObject>(Resources::load(EffectPaths::DROID_BULLET));
+    shooter.maxAngle = GUN_MAX_ANGLE;
+    shooter.shootingRecoil = GUN_RECOIL;
+    shooter.shootingVolume = GUN_VOLUME;
+    mountRef = Handle<Transform>(mount.transform());
+    shooterRef = Handle<BulletShooter>(shooter);
+    pointRef = Handle<Transform>(muzzle.transform());
+}
+
+// Type D's arms and shields, folded by the droid itself.
+Handle<Transform> foldingPart(Build& b, const char* name, const Vector3& at, const Vector3& size) {
+    GameObject& part = child(*b.upper, name, at, Layers::UNIT_PARTS);
+    b.colours.meshes2.emplace_back(mesh(part, MeshShape::box(size, {0.0f, -size.y / 2.0f, 0.0f})));
+    return Handle<Transform>(part.transform());
+}
+
+void buildUpperBody(Build& b) {
+    b.upper = &child(*b.body, "UpperBodyRef", UPPER_BODY, Layers::UNIT_PARTS);
+    GameObject& shell = child(*b.upper, "Shell", Vector3::zero(), Layers::UNIT_PARTS);
+    b.colours.meshes.emplace_back(mesh(shell, MeshShape::sphere(DOME_RADIUS)));
+    Droid& d = b.droid;
+    d.upperBodyRef = Handle<Transform>(b.upper->transform());
+    d.domeAnimator = Handle<Animator>(domeAnimator(*b.upper));
+    if (d.droidType == DroidType::C) {
+        gun(b, -MOUNT_X, "GunContL", d.gunCont, d.bulletShooter, d.shootPoint1);
+        gun(b, MOUNT_X, "GunContR", d.gunCont2, d.bulletShooter2, d.shootPoint2);
+        return;
+    }
+    gun(b, MOUNT_X, "GunCont", d.gunCont, d.bulletShooter, d.shootPoint1);
+    if (d.droidType != DroidType::D)
+        return;
+    const Vector3 arm{0.08f, 0.4f, 0.08f};
+    const Vector3 plate{0.05f, 0.35f, 0.3f};
+    d.hand1Ref = foldingPart(b, "Hand1", {-0.35f, 0.0f, 0.1f}, arm);
+    d.hand2Ref = foldingPart(b, "Hand2", {0.35f, -0.1f, -0.1f}, arm);
+    d.shield1Ref = foldingPart(b, "Shield1", {-0.42f, 0.1f, 0.0f}, plate);
+    d.shield2Ref = foldingPart(b, "Shield2", {0.42f, 0.1f, -0.2f}, plate);
+}
+
+void buildSenses(Build& b) {
+    GameObject& eye = child(*b.body, "EnemyDetector", DETECTOR, Layers::UNIT_PARTS);
+    EnemyDetector& detector = eye.addComponent<EnemyDetector>();
+    detector.myUnit = Handle<Bot>(b.droid);
+    b.droid.enemyDetector = Handle<EnemyDetector>(detector);
+    TargetPoints& points = b.root.addComponent<TargetPoints>();
+    points.highestPoint =
+        Handle<Transform>(child(*b.body, "HighestPoint", HIGHEST_POINT, Layers::UNIT_PARTS).transform());
+    points.points.emplace_back(child(*b.body, "AimPoint", UPPER_BODY, Layers::UNIT_PARTS).transform());
+    points.points.emplace_back(child(*b.body, "TorsoPoint", TORSO_CENTER, Layers::UNIT_PARTS).transform());
+    b.droid.targetPoints = Handle<TargetPoints>(points);
+}
+
+void buildOverlays(Build& b) {
+    GameObject& bar = child(*b.body, "HealthBar", HEALTH_BAR, Layers::UNIT_PARTS);
+    HealthBar& health = bar.addComponent<HealthBar>();
+    health.bot = Handle<Bot>(b.droid);
+    GameObject& green = child(bar, "Green", Vector3::zero(), Layers::UNIT_PARTS);
+    mesh(green, MeshShape::box({0.9f, 0.1f, 0.02f}), Material::create("HealthGreen", {0.1f, 0.8f, 0.1f}));
+    GameObject& black = child(bar, "Black", Vector3::zero(), Layers::UNIT_PARTS);
+    mesh(black, MeshShape::box({0.9f, 0.1f, 0.01f}), Material::create("HealthBlack", Color::black()));
+    health.green = Handle<Transform>(green.transform());
+    health.black = Handle<Transform>(black.transform());
+    b.droid.healthBar = Handle<GameObject>(bar);
+
+    GameObject& marker = child(*b.body, "SelectionCircle", {0.0f, 0.02f - Droid::STATIONARY_HEIGHT, 0.0f},
+                               Layers::SELECTION_CIRCLE);
+    GameObject& circle = child(marker, "Circle", Vector3::zero(), Layers::SELECTION_CIRCLE);
+    mesh(circle, MeshShape::cylinder(SELECTION_RADIUS, 0.02f),
+         Material::create("Selected", {0.2f, 1.0f, 0.2f}));
+    marker.addComponent<SelectionCircle>().circle = Handle<Transform>(circle.transform());
+    marker.setActive(false);
+    b.droid.selectionCircle = Handle<GameObject>(marker);
+}
+
+void buildWalking(Build& b) {
+    GameObject& target = child(b.root, "MotionTarget", Vector3::zero(), Layers::IGNORE_RAYCAST);
+    NavMeshAgent& agent = target.addComponent<NavMeshAgent>();
+    agent.agentTypeId = turtleAgentType().id;
+    agent.speed = AGENT_SPEED;
+    agent.acceleration = AGENT_ACCELERATION;
+    b.droid.motionTarget = Handle<Transform>(target.transform());
+    b.droid.agent = Handle<NavMeshAgent>(agent);
+    b.droid.pfMaxDist = PF_MAX_DIST;
+
+    WalkingStandIn& walker = b.root.addComponent<WalkingStandIn>();
+    walker.unit = Handle<Bot>(b.droid);
+    walker.legs = b.droid.legsAnimator;
+    walker.heading =
+        Handle<Transform>(child(b.root, "Heading", Vector3::zero(), Layers::IGNORE_RAYCAST).transform());
+    walker.gaits = {{"LegsWalk", WALK_SPEED}, {"LegsRun", RUN_SPEED}};
+    walker.slowDistance = PUSH_SLOW_DISTANCE;
+    walker.forwardForce = PUSH_FORWARD_FORCE;
+    walker.sidewaysForce = PUSH_SIDEWAYS_FORCE;
+    walker.brakeRate = BRAKE_RATE;
+}
+
+void buildSounds(Build& b) {
+    Droid& d = b.droid;
+    d.midRangeAudioSource = Handle<AudioSource>(unitSource(*b.body, 4.0f, 120.0f));
+    d.closeRangeAudioSource = Handle<AudioSource>(unitSource(*b.body, 2.0f, 30.0f));
+    d.openSound = sound("DroidDomeOpen", 0.3f);
+    d.closeSound = sound("DroidDomeClose", 0.3f);
+    d.openSoundC = sound("CDroidDomeOpen", 0.3f);
+    d.closeSoundC = sound("CDroidDomeClose", 0.3f);
+}
+
+void buildDroid(GameObject& root, DroidType type) {
+    Droid& droid = root.addComponent<Droid>();
+    droid.droidType = type;
+    TeamColourSetter2& colours = root.addComponent<TeamColourSetter2>();
+    TeamColours::assign(colours);
+    droid.teamColourSetters.emplace_back(colours);
+    Build b{root, droid, colours};
+    buildBody(b);
+    buildUpperBody(b);
+    buildSenses(b);
+    buildOverlays(b);
+    buildWalking(b);
+    buildSounds(b);
+}
+
+// What the placement tool shows at the pointer: the outline in a free and an obstructed look, and
+// the trigger volume the droid would take up.
+void buildGhost(GameObject& root) {
+    const Vector3 base{0.0f, Droid::STATIONARY_HEIGHT, 0.0f};
+    const std::array<std::pair<const char*, Color>, 2> looks{std::pair{"Blue", Color(0.2f, 0.4f, 1.0f, 0.4f)},
+                                                             std::pair{"Red", Color(1.0f, 0.2f, 0.2f, 0.4f)}};
+    for (const auto& [name, colour] : looks) {
+        GameObject& look = child(root, name, Vector3::zero(), Layers::IGNORE_RAYCAST);
+        const MaterialRef material = Material::create(std::string("DroidGhost") + name, colour);
+        mesh(look, MeshShape::box(TORSO_SIZE, base + TORSO_CENTER), material);
+        mesh(child(look, "Dome", base + UPPER_BODY, Layers::IGNORE_RAYCAST), MeshShape::sphere(DOME_RADIUS),
+             material);
+        look.setActive(look.name() == "Blue");
+    }
+    GameObject& volume = child(root, "Colliders", Vector3::zero(), Layers::IGNORE_RAYCAST);
+    BoxCollider& box = volume.addComponent<BoxCollider>();
+    box.setTrigger(true);
+    const float top = Droid::STATIONARY_HEIGHT + UPPER_BODY.y + DOME_RADIUS;
+    box.setSize({TORSO_SIZE.x, top, TORSO_SIZE.z});
+    box.setCenter({0.0f, top / 2.0f, 0.0f});
+}
+
+} // namespace
+
+void registerDroidTemplates() {
+    struct Row {
+        int unit, ghost;
+        DroidType type;
+    };
+    for (const Row& r : {Row{DroidTemplates::B_INDEX, DroidTemplates::B_GHOST_INDEX, DroidType::B},
+                         Row{DroidTemplates::C_INDEX, DroidTemplates::C_GHOST_INDEX, DroidType::C},
+                         Row{DroidTemplates::D_INDEX, DroidTemplates::D_GHOST_INDEX, DroidType::D}}) {
+        const DroidType type = r.type;
+        Resources::registerTemplate(catalogPath(r.unit),
+                                    [type](GameObject& root) { buildDroid(root, type); });
+        Resources::registerTemplate(catalogPath(r.ghost), buildGhost);
+    }
+}
+
+} // namespace kx

@@ -1,0 +1,161 @@
+#include "content/PhysicsLayers.h"
+#include "content/templates/DroidTemplate.h"
+#include "content/templates/EffectTemplates.h"
+#include "content/templates/TurtleTemplate.h"
+#include "foundation/PrefabsManager.h"
+#include "platform/animation/Animator.h"
+#include "platform/base/Random.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/navigation/NavMeshSurface.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "sandbox/MapManager.h"
+#include "sandbox/SandboxMainScript.h"
+#include "units/BotDamageTaker.h"
+#include "units/BulletShooter.h"
+#include "units/Droid.h"
+#include "units/EnemyDetector.h"
+#include "units/Turtle.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace kx {
+namespace {
+
+constexpr float STEP = 0.02f;
+constexpr float BATTLE_LIMIT = 90.0f;
+
+class DroidBattleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Random::global().seed(2112);
+        registerPhysicsLayers();
+        registerEffectTemplates();
+        registerTurtleTemplates();
+        registerDroidTemplates();
+        PrefabsManager::resetCacheForTests();
+        Bot::clearRepo();
+        GameObject& sandbox = GameObject::create("Sandbox");
+        MapManager& manager = sandbox.addComponent<MapManager>();
+        manager.map = std::make_shared<Map>("Flat");
+        sandbox.addComponent<SandboxMainScript>().mapManager = Handle<MapManager>(manager);
+        GameObject& ground = GameObject::create("Ground");
+        ground.setLayer(Layers::GROUND);
+        ground.transform().setPosition({0.0f, -0.5f, 0.0f});
+        ground.addComponent<BoxCollider>().setSize({120.0f, 1.0f, 120.0f});
+        NavMeshSurface& surface = ground.addComponent<NavMeshSurface>();
+        surface.agentType = turtleAgentType();
+        surface.layerMask = SandboxMainScript::CAN_STAND_ON_LAYERS;
+        EXPECT_TRUE(surface.build());
+    }
+
+    template <typename T>
+    static T& place(int index, int team, const Vector3& at, const Vector3& facing) {
+        GameObject* object = PrefabsManager::createItem(index, at, Quaternion::lookRotation(facing));
+        EXPECT_NE(object, nullptr);
+        T& unit = *object->getComponent<T>();
+        unit.init(index, team, 1.0f, 1.0f, 40.0f, 60.0f, 2.0f, 1.0f, 1.0f, AIMode::GUARD);
+        return unit;
+    }
+
+    static bool touchesItself(const Bot& unit, const Vector3& point) {
+        for (const Collider* c :
+             Physics::overlapSphere(point, 0.05f, Physics::AllLayers, QueryTriggerInteraction::Ignore))
+            if (c->transform().isChildOf(unit.transform()))
+                return true;
+        return false;
+    }
+
+    // Every bearing of the upper body and pitch of the mounts: muzzles and eyes out of the droid,
+    // and no muzzle's line through it.
+    static void expectMuzzlesAndEyesClear(Droid& d) {
+        Transform& upper = *d.upperBodyRef;
+        for (int yaw = 0; yaw < 360; yaw += 30)
+            for (const float pitch : {-60.0f, 0.0f, 60.0f}) {
+                upper.setLocalEulerAngles({0.0f, static_cast<float>(yaw), 0.0f});
+                for (const Handle<Transform>& mount : {d.gunCont, d.gunCont2})
+                    if (mount)
+                        mount->setLocalEulerAngles({pitch, 0.0f, 0.0f});
+                EXPECT_FALSE(touchesItself(d, d.enemyDetector->transform().position())) << yaw;
+                for (const Handle<Transform>& muzzle : {d.shootPoint1, d.shootPoint2}) {
+                    if (!muzzle)
+                        continue;
+                    EXPECT_FALSE(touchesItself(d, muzzle->position())) << yaw << " " << pitch;
+                    for (const RaycastHit& h : Physics::raycastAll(muzzle->position(), muzzle->forward(),
+                                                                   30.0f, SandboxMainScript::SHOOT_LAYERS,
+                                                                   QueryTriggerInteraction::Ignore))
+                        EXPECT_FALSE(h.collider->transform().isChildOf(d.transform())) << yaw << " " << pitch;
+                }
+            }
+        upper.setLocalEulerAngles(Vector3::zero());
+    }
+
+    Engine engine;
+};
+
+// All three types and their ghosts build; each balances, stands at its height, names every
+// animator state it plays, marks every shootable collider and keeps its muzzles clear.
+TEST_F(DroidBattleTest, EveryTypeBuildsStandsAndAimsClear) {
+    struct Case {
+        int unit, ghost;
+        Droid::DroidType type;
+        int price;
+    };
+    const Case cases[] = {{DroidTemplates::B_INDEX, DroidTemplates::B_GHOST_INDEX, Droid::DroidType::B, 10},
+                          {DroidTemplates::C_INDEX, DroidTemplates::C_GHOST_INDEX, Droid::DroidType::C, 15},
+                          {DroidTemplates::D_INDEX, DroidTemplates::D_GHOST_INDEX, Droid::DroidType::D, 20}};
+    float x = -10.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unit);
+        Droid& d = place<Droid>(c.unit, 0, {x, 0.0f, 0.0f}, Vector3::forward());
+        EXPECT_NE(PrefabsManager::createItem(c.ghost, {x, 0.0f, 10.0f}, Quaternion::identity()), nullptr);
+        x += 10.0f;
+        engine.run(1.0f, STEP);
+        EXPECT_EQ(d.droidType, c.type);
+        EXPECT_EQ(d.price(), c.price);
+        EXPECT_EQ(d.gameObject().getComponent<Rigidbody>(), nullptr) << "the root carries no body";
+        const Vector3 inertia = d.mainRgBody->inertiaTensor();
+        EXPECT_GE(inertia.x, 2.0f * Droid::BALANCING_FORCE * STEP);
+        EXPECT_GE(inertia.z, 2.0f * Droid::BALANCING_FORCE * STEP);
+        EXPECT_GE(inertia.y, 2.0f * Droid::DIRECTION_FORCE * STEP);
+        EXPECT_NEAR(d.getPos().y, Droid::STATIONARY_HEIGHT, 0.05f) << "standing on its feet";
+        for (const char* s : {"LegsIdle", "LegsWalk", "LegsRun"})
+            EXPECT_TRUE(d.legsAnimator->hasState(s)) << s;
+        const AnimatorState* open = d.domeAnimator->controller->layers.front().find("DomeOpen");
+        ASSERT_NE(open, nullptr);
+        EXPECT_EQ(open->nextState, "DomeOpened");
+        EXPECT_TRUE(d.domeAnimator->hasState("DomeOpened"));
+        EXPECT_TRUE(d.domeAnimator->hasState("DomeClose"));
+        EXPECT_EQ(d.bulletShooter2.get() != nullptr, c.type == Droid::DroidType::C);
+        EXPECT_EQ(d.hand1Ref.get() != nullptr, c.type == Droid::DroidType::D);
+        for (const Collider* collider : d.gameObject().getComponentsInChildren<Collider>(true)) {
+            const bool shootable = !collider->isTrigger() && (SandboxMainScript::SHOOT_LAYERS &
+                                                              Layers::mask(collider->gameObject().layer()));
+            EXPECT_TRUE(!shootable || collider->getComponent<BotDamageTaker>())
+                << collider->gameObject().name();
+        }
+        expectMuzzlesAndEyesClear(d);
+    }
+}
+
+// A B-Droid opens its dome, hits the Turtle and, at a quarter of its price, loses.
+TEST_F(DroidBattleTest, ABDroidHitsATurtleAndIsKilled) {
+    Droid& droid = place<Droid>(DroidTemplates::B_INDEX, 0, {-12.0f, 0.0f, 0.0f}, Vector3::right());
+    Turtle& turtle = place<Turtle>(TurtleTemplates::UNIT_INDEX, 1, {12.0f, 0.0f, 0.0f}, Vector3::left());
+    engine.runFrame(STEP);
+    droid.activateForBattle();
+    turtle.activateForBattle();
+    for (float t = 0.0f; t < BATTLE_LIMIT && droid.isAlive() && turtle.isAlive(); t += STEP)
+        engine.runFrame(STEP);
+    EXPECT_FALSE(droid.isAlive()) << "the droid lived " << BATTLE_LIMIT << " s: droid " << droid.health
+                                  << ", Turtle " << turtle.health;
+    EXPECT_LT(turtle.health, Turtle::INIT_HEALTH) << "the droid never hit";
+}
+
+} // namespace
+} // namespace kx
