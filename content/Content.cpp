@@ -5,6 +5,7 @@
 #include "content/scenes/StartUpScene.h"
 #include "content/templates/DroidTemplate.h"
 #include "content/templates/EffectTemplates.h"
+#include "content/templates/ElectroSlingTemplate.h"
 #include "content/templates/ForcherTemplate.h"
 #include "content/templates/TurtleTemplate.h"
 #include "foundation/GameSettings.h"
@@ -27,6 +28,7 @@ void registerContent() {
     registerTurtleTemplates();
     registerForcherTemplates();
     registerDroidTemplates();
+    registerElectroSlingTemplates();
     // Empty until the sandbox and the robot editor build their own.
     SceneManager::registerScene(std::string(GameSettings::SANDBOX_SCENE_NAME), [] {});
     SceneManager::registerScene(std::string(GameSettings::KRANIX_CREATOR_SCENE_NAME), [] {});

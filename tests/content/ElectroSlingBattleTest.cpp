@@ -1,0 +1,200 @@
+#include "content/PhysicsLayers.h"
+#include "content/templates/EffectTemplates.h"
+#include "content/templates/ElectroSlingTemplate.h"
+#include "content/templates/TurtleTemplate.h"
+#include "foundation/PrefabsManager.h"
+#include "foundation/Utils.h"
+#include "platform/animation/Animator.h"
+#include "platform/base/Random.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/navigation/NavMeshSurface.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "sandbox/MapManager.h"
+#include "sandbox/SandboxMainScript.h"
+#include "units/BotComponentDamageTaker.h"
+#include "units/BotDamageTaker.h"
+#include "units/ElectroSling.h"
+#include "units/EnemyDetector.h"
+#include "units/Turtle.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace kx {
+namespace {
+
+constexpr float STEP = 0.02f;
+constexpr float BATTLE_LIMIT = 150.0f;
+
+class ElectroSlingBattleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Random::global().seed(2424);
+        registerPhysicsLayers();
+        registerEffectTemplates();
+        registerTurtleTemplates();
+        registerElectroSlingTemplates();
+        PrefabsManager::resetCacheForTests();
+        Bot::clearRepo();
+        GameObject& sandbox = GameObject::create("Sandbox");
+        MapManager& manager = sandbox.addComponent<MapManager>();
+        manager.map = std::make_shared<Map>("Flat");
+        sandbox.addComponent<SandboxMainScript>().mapManager = Handle<MapManager>(manager);
+        GameObject& ground = GameObject::create("Ground");
+        ground.setLayer(Layers::GROUND);
+        ground.transform().setPosition({0.0f, -0.5f, 0.0f});
+        ground.addComponent<BoxCollider>().setSize({120.0f, 1.0f, 120.0f});
+        NavMeshSurface& surface = ground.addComponent<NavMeshSurface>();
+        surface.agentType = turtleAgentType();
+        surface.layerMask = SandboxMainScript::CAN_STAND_ON_LAYERS;
+        EXPECT_TRUE(surface.build());
+    }
+
+    template <typename T>
+    static T& place(int index, int team, const Vector3& at, const Vector3& facing) {
+        GameObject* object = PrefabsManager::createItem(index, at, Quaternion::lookRotation(facing));
+        EXPECT_NE(object, nullptr);
+        T& unit = *object->getComponent<T>();
+        unit.init(index, team, 1.0f, 1.0f, 40.0f, 60.0f, 2.0f, 1.0f, 1.0f, AIMode::GUARD);
+        return unit;
+    }
+
+    static bool touchesItself(const Bot& unit, const Vector3& point) {
+        for (const Collider* c :
+             Physics::overlapSphere(point, 0.05f, Physics::AllLayers, QueryTriggerInteraction::Ignore))
+            if (c->transform().isChildOf(unit.transform()))
+                return true;
+        return false;
+    }
+
+    Engine engine;
+};
+
+// Inertia enough for the unit's torques, standing on its wheels, every animation within the timing
+// it serves, a damage marker on every shootable collider, and the muzzle and eye out of the unit's
+// colliders with clear lines ahead at every turret angle, closed and open.
+TEST_F(ElectroSlingBattleTest, TheTemplateStandsAimsAndTakesHits) {
+    ElectroSling& s = place<ElectroSling>(ElectroSlingTemplates::UNIT_INDEX, 0, {}, Vector3::forward());
+    EXPECT_NE(PrefabsManager::createItem(ElectroSlingTemplates::GHOST_INDEX, {20.0f, 0.0f, 0.0f},
+                                         Quaternion::identity()),
+              nullptr);
+    engine.run(1.0f, STEP);
+
+    const Vector3 inertia = s.mainRgBody->inertiaTensor();
+    EXPECT_GE(inertia.x, 2.0f * ElectroSling::BALANCING_FORCE * STEP);
+    EXPECT_GE(inertia.z, 2.0f * ElectroSling::BALANCING_FORCE * STEP);
+    EXPECT_GE(inertia.y, 2.0f * ElectroSling::DIRECTION_FORCE * STEP);
+    EXPECT_EQ(s.gameObject().getComponent<Rigidbody>(), nullptr) << "the root carries no body";
+    EXPECT_FALSE(s.isLoaded()) << "loaded before the first arming";
+
+    struct Clip {
+        const Animator* animator;
+        const char* state;
+        float within;
+    };
+    const Clip clips[] = {
+        {s.legsAnimator.get(), "Open", ElectroSling::TRANSFORM_TIME},
+        {s.shooterAnimator.get(), "Open", ElectroSling::TRANSFORM_TIME - ElectroSling::SHOOTER_OPEN_DELAY},
+        {s.legsAnimator.get(), "Close", ElectroSling::DETRANSFORM_TIME},
+        {s.shooterAnimator.get(), "Close",
+         ElectroSling::DETRANSFORM_TIME - ElectroSling::SHOOTER_CLOSE_DELAY},
+        {s.barelAnimator.get(), "Arm", ElectroSling::LOAD_SHOWN_AT},
+        {s.vroomAnimator.get(), "VRoomOn05", 1.0f},
+        {s.vroomAnimator.get(), "VRoomOff2", 1.0f},
+        {s.vroomAnimator.get(), "VRoomMute", 1.0f},
+    };
+    for (const Clip& c : clips) {
+        SCOPED_TRACE(c.state);
+        const AnimatorState* st = c.animator->controller->layers.front().find(c.state);
+        ASSERT_NE(st, nullptr);
+        EXPECT_LE(st->duration(), c.within);
+    }
+
+    for (const Collider* collider : s.gameObject().getComponentsInChildren<Collider>(true)) {
+        const bool shootable = !collider->isTrigger() && (SandboxMainScript::SHOOT_LAYERS &
+                                                          Layers::mask(collider->gameObject().layer()));
+        EXPECT_TRUE(!shootable || collider->getComponent<BotDamageTaker>() ||
+                    collider->getComponent<BotComponentDamageTaker>())
+            << collider->gameObject().name();
+    }
+    EXPECT_NEAR(s.getPos().y, ElectroSling::STATIONARY_HEIGHT, 0.05f) << "standing on its wheels";
+
+    for (const bool open : {false, true}) {
+        SCOPED_TRACE(open ? "open" : "closed");
+        if (open) {
+            s.transformBot();
+            engine.run(ElectroSling::TRANSFORM_TIME, STEP);
+            EXPECT_NEAR(s.getPos().y, ElectroSling::STATIONARY_HEIGHT, 0.05f) << "the legs lifted it";
+        }
+        Transform& turret = *s.rotatorCont;
+        for (int yaw = 0; yaw < 360; yaw += 30) {
+            turret.setLocalEulerAngles({0.0f, static_cast<float>(yaw), 0.0f});
+            EXPECT_FALSE(touchesItself(s, s.enemyDetector->transform().position())) << yaw;
+            const Transform& muzzle = *s.shootRef;
+            EXPECT_FALSE(touchesItself(s, muzzle.position())) << yaw;
+            for (const RaycastHit& h : Physics::raycastAll(muzzle.position(), muzzle.forward(), 30.0f,
+                                                           SandboxMainScript::SHOOT_IGNORE_FORCE_FIELD_LAYERS,
+                                                           QueryTriggerInteraction::Ignore))
+                EXPECT_FALSE(h.collider->transform().isChildOf(s.transform())) << yaw;
+        }
+    }
+}
+
+// The wheels carry it to a move order's destination, and it stops there on its wheels.
+TEST_F(ElectroSlingBattleTest, ItDrivesToAMoveOrder) {
+    ElectroSling& s = place<ElectroSling>(ElectroSlingTemplates::UNIT_INDEX, 0, {}, Vector3::forward());
+    engine.runFrame(STEP);
+    s.activateForBattle();
+    engine.run(1.0f, STEP);
+    const Vector3 destination{12.0f, 0.0f, 12.0f};
+    s.moveCommand(destination);
+    ASSERT_EQ(s.state, 5);
+    for (float t = 0.0f; t < 20.0f && s.state != 0; t += STEP)
+        engine.runFrame(STEP);
+    EXPECT_EQ(s.state, 0) << "still driving at " << s.getPos().x << ", " << s.getPos().z;
+    EXPECT_LT(Utils::getHozDistance(s.getPos(), destination), 1.5f);
+    EXPECT_NEAR(s.getPos().y, ElectroSling::STATIONARY_HEIGHT, 0.05f);
+}
+
+// The two fight until one of them dies: the sling's projectiles hit the Turtle and the Turtle's
+// bullets hit the sling.
+TEST_F(ElectroSlingBattleTest, AnElectroSlingAndATurtleFightToADeath) {
+    ElectroSling& sling =
+        place<ElectroSling>(ElectroSlingTemplates::UNIT_INDEX, 0, {-12.0f, 0.0f, 0.0f}, Vector3::right());
+    Turtle& turtle = place<Turtle>(TurtleTemplates::UNIT_INDEX, 1, {12.0f, 0.0f, 0.0f}, Vector3::left());
+    engine.runFrame(STEP);
+    sling.activateForBattle();
+    turtle.activateForBattle();
+
+    for (float t = 0.0f; t < BATTLE_LIMIT && sling.isAlive() && turtle.isAlive(); t += STEP)
+        engine.runFrame(STEP);
+    ASSERT_NE(sling.isAlive(), turtle.isAlive())
+        << "no single death in " << BATTLE_LIMIT << " s: ElectroSling " << sling.health << ", Turtle "
+        << turtle.health;
+    EXPECT_LT(turtle.health, Turtle::INIT_HEALTH) << "the sling never hit";
+    EXPECT_LT(sling.health, ElectroSling::INIT_HEALTH) << "the Turtle never hit";
+}
+
+// A sling outnumbered by Turtles is killed, and its wreck sheds its legs and barrel.
+TEST_F(ElectroSlingBattleTest, ItCanBeKilled) {
+    ElectroSling& sling =
+        place<ElectroSling>(ElectroSlingTemplates::UNIT_INDEX, 0, {-12.0f, 0.0f, 0.0f}, Vector3::right());
+    for (const float z : {-6.0f, 0.0f, 6.0f})
+        place<Turtle>(TurtleTemplates::UNIT_INDEX, 1, {12.0f, 0.0f, z}, Vector3::left()).activateForBattle();
+    engine.runFrame(STEP);
+    sling.activateForBattle();
+    for (float t = 0.0f; t < BATTLE_LIMIT && sling.isAlive(); t += STEP)
+        engine.runFrame(STEP);
+    ASSERT_FALSE(sling.isAlive()) << "alive after " << BATTLE_LIMIT << " s with " << sling.health;
+    engine.runFrame(STEP);
+    ASSERT_TRUE(sling.barel);
+    EXPECT_NE(sling.barel->getComponent<Rigidbody>(), nullptr);
+}
+
+} // namespace
+} // namespace kx
