@@ -7,6 +7,7 @@
 #include "content/templates/EffectTemplates.h"
 #include "content/templates/ElectroSlingTemplate.h"
 #include "content/templates/ForcherTemplate.h"
+#include "content/templates/HotHeadTemplate.h"
 #include "content/templates/TurtleTemplate.h"
 #include "foundation/GameSettings.h"
 #include "platform/core/SceneManager.h"
@@ -29,6 +30,7 @@ void registerContent() {
     registerForcherTemplates();
     registerDroidTemplates();
     registerElectroSlingTemplates();
+    registerHotHeadTemplates();
     // Empty until the sandbox and the robot editor build their own.
     SceneManager::registerScene(std::string(GameSettings::SANDBOX_SCENE_NAME), [] {});
     SceneManager::registerScene(std::string(GameSettings::KRANIX_CREATOR_SCENE_NAME), [] {});
