@@ -18,25 +18,9 @@
 namespace kx {
 namespace {
 
-float now() {
-    return Time::timeSinceLevelLoad();
-}
-
-// Runs a countdown one frame; true once it has fallen below zero.
-bool expired(float& countdown) {
-    countdown -= Time::deltaTime();
-    return countdown < 0.0f;
-}
-
 void setAngles(const Handle<Transform>& t, float z) {
     if (Transform* transform = t.get())
         transform->setLocalEulerAngles({0.0f, 0.0f, z});
-}
-
-template <class T>
-void destroyComponent(const Handle<T>& component) {
-    if (T* c = component.get())
-        Object::destroy(*c);
 }
 
 void aimMount(const Handle<Transform>& mount, const Vector3& at, float limit) {

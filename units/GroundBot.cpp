@@ -4,13 +4,6 @@
 #include "platform/core/Time.h"
 
 namespace kx {
-namespace {
-
-float now() {
-    return Time::timeSinceLevelLoad();
-}
-
-} // namespace
 
 void GroundBot::activateForBattleExtra() {
     idleMotionStateIdleTime = now() + Utils::rand(FIRST_REST_MIN, FIRST_REST_MAX);
@@ -52,6 +45,15 @@ void GroundBot::patrolWalk() {
     stop();
     idleMotionState = 0;
     idleMotionStateIdleTime = now() + Utils::rand(REST_MIN, REST_MAX);
+}
+
+float GroundBot::now() {
+    return Time::timeSinceLevelLoad();
+}
+
+bool GroundBot::expired(float& countdown) {
+    countdown -= Time::deltaTime();
+    return countdown < 0.0f;
 }
 
 } // namespace kx

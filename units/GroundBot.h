@@ -34,6 +34,16 @@ public:
     virtual void notWalk() = 0;
 
 protected:
+    // Scene time.
+    static float now();
+    // Runs a countdown one frame; true once it has fallen below zero.
+    static bool expired(float& countdown);
+    template <class T>
+    static void destroyComponent(const Handle<T>& component) {
+        if (T* c = component.get())
+            Object::destroy(*c);
+    }
+
     // One frame of idle behaviour.
     void idleMotion();
 

@@ -101,15 +101,6 @@ void PresetBot::playTimeline(std::initializer_list<AnimationStep> steps) {
     }
 }
 
-float PresetBot::now() {
-    return Time::timeSinceLevelLoad();
-}
-
-bool PresetBot::expired(float& countdown) {
-    countdown -= Time::deltaTime();
-    return countdown < 0.0f;
-}
-
 Transform* PresetBot::aimPoint(const Bot& unit) {
     const TargetPoints* points = unit.targetPoints.get();
     return points && !points->points.empty() ? points->points.front().get() : nullptr;

@@ -61,10 +61,6 @@ protected:
     // Steps at delay 0 start this frame, the others as timed routines of the unit.
     void playTimeline(std::initializer_list<AnimationStep> steps);
 
-    // Scene time.
-    static float now();
-    // Runs a countdown one frame; true once it has fallen below zero.
-    static bool expired(float& countdown);
     // Where shots at a unit go: its first target point.
     static Transform* aimPoint(const Bot& unit);
     // Turns the forward of `moving` toward that of `wanted` by at most maxRadians, world up kept.
@@ -74,12 +70,6 @@ protected:
     static Vector3 leadOffset(const Bot& unit, float distance);
     // A state on layer 0, unless it already is the current one.
     static void playUnlessCurrent(Animator* animator, const char* state);
-
-    template <class T>
-    static void destroyComponent(const Handle<T>& component) {
-        if (T* c = component.get())
-            Object::destroy(*c);
-    }
 };
 
 } // namespace kx
