@@ -1,7 +1,20 @@
 #include "content/templates/TemplateParts.h"
 
+#include "content/templates/TurtleTemplate.h"
+#include "foundation/Layers.h"
 #include "foundation/PrefabsManager.h"
 #include "platform/core/Transform.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/physics/BoxCollider.h"
+#include "units/Bot.h"
+#include "units/EnemyDetector.h"
+#include "units/HealthBar.h"
+#include "units/SelectionCircle.h"
+#include "units/TargetPoints.h"
+#include "units/TeamColourSetter2.h"
+#include "units/TeamColours.h"
+
+#include <array>
 
 #include <memory>
 
@@ -70,6 +83,116 @@ std::string catalogPath(int index) {
         if (row.index == index)
             return std::string(row.path);
     return {};
+}
+
+TeamColourSetter2& teamColours(GameObject& root, Bot& unit) {
+    TeamColourSetter2& colours = root.addComponent<TeamColourSetter2>();
+    TeamColours::assign(colours);
+    unit.teamColourSetters.emplace_back(colours);
+    return colours;
+}
+
+EnemyDetector& enemyDetector(GameObject& parent, Bot& unit, const Vector3& at) {
+    EnemyDetector& detector =
+        child(parent, "EnemyDetector", at, Layers::UNIT_PARTS).addComponent<EnemyDetector>();
+    detector.myUnit = Handle<Bot>(unit);
+    unit.enemyDetector = Handle<EnemyDetector>(detector);
+    return detector;
+}
+
+TargetPoints& targetPoints(GameObject& root, Bot& unit, const PointSpec& highest,
+                           std::initializer_list<PointSpec> aimPoints) {
+    TargetPoints& points = root.addComponent<TargetPoints>();
+    points.highestPoint =
+        Handle<Transform>(child(*highest.parent, highest.name, highest.at, Layers::UNIT_PARTS).transform());
+    for (const PointSpec& p : aimPoints)
+        points.points.emplace_back(child(*p.parent, p.name, p.at, Layers::UNIT_PARTS).transform());
+    unit.targetPoints = Handle<TargetPoints>(points);
+    return points;
+}
+
+void overlays(GameObject& body, Bot& unit, const Vector3& healthBarAt, float barWidth, float stationaryHeight,
+              float selectionRadius) {
+    const float barHeight = barWidth / 10.0f;
+    GameObject& bar = child(body, "HealthBar", healthBarAt, Layers::UNIT_PARTS);
+    HealthBar& health = bar.addComponent<HealthBar>();
+    health.bot = Handle<Bot>(unit);
+    GameObject& green = child(bar, "Green", Vector3::zero(), Layers::UNIT_PARTS);
+    mesh(green, MeshShape::box({barWidth, barHeight, 0.02f}),
+         Material::create("HealthGreen", {0.1f, 0.8f, 0.1f}));
+    GameObject& black = child(bar, "Black", Vector3::zero(), Layers::UNIT_PARTS);
+    mesh(black, MeshShape::box({barWidth, barHeight, 0.01f}),
+         Material::create("HealthBlack", Color::black()));
+    health.green = Handle<Transform>(green.transform());
+    health.black = Handle<Transform>(black.transform());
+    unit.healthBar = Handle<GameObject>(bar);
+
+    GameObject& marker =
+        child(body, "SelectionCircle", {0.0f, 0.02f - stationaryHeight, 0.0f}, Layers::SELECTION_CIRCLE);
+    GameObject& circle = child(marker, "Circle", Vector3::zero(), Layers::SELECTION_CIRCLE);
+    mesh(circle, MeshShape::cylinder(selectionRadius, 0.02f),
+         Material::create("Selected", {0.2f, 1.0f, 0.2f}));
+    marker.addComponent<SelectionCircle>().circle = Handle<Transform>(circle.transform());
+    marker.setActive(false);
+    unit.selectionCircle = Handle<GameObject>(marker);
+}
+
+void unitSources(GameObject& body, Bot& unit, float midMax, float closeMax) {
+    unit.midRangeAudioSource = Handle<AudioSource>(unitSource(body, 5.0f, midMax));
+    unit.closeRangeAudioSource = Handle<AudioSource>(unitSource(body, 2.0f, closeMax));
+}
+
+NavMeshAgent& motionAgent(GameObject& root, Bot& unit, const AgentSettings& settings) {
+    GameObject& target = child(root, "MotionTarget", Vector3::zero(), Layers::IGNORE_RAYCAST);
+    NavMeshAgent& agent = target.addComponent<NavMeshAgent>();
+    agent.agentTypeId = turtleAgentType().id;
+    agent.speed = settings.speed;
+    agent.acceleration = settings.acceleration;
+    unit.motionTarget = Handle<Transform>(target.transform());
+    unit.agent = Handle<NavMeshAgent>(agent);
+    unit.pfMaxDist = settings.pfMaxDist;
+    return agent;
+}
+
+WalkingStandIn& walkingStandIn(GameObject& root, Bot& unit, const Handle<Animator>& legs,
+                               const WalkSettings& settings) {
+    WalkingStandIn& walker = root.addComponent<WalkingStandIn>();
+    walker.unit = Handle<Bot>(unit);
+    walker.legs = legs;
+    walker.heading =
+        Handle<Transform>(child(root, "Heading", Vector3::zero(), Layers::IGNORE_RAYCAST).transform());
+    walker.gaits = settings.gaits;
+    walker.slowDistance = settings.slowDistance;
+    walker.forwardForce = settings.forwardForce;
+    walker.sidewaysForce = settings.sidewaysForce;
+    walker.brakeRate = settings.brakeRate;
+    return walker;
+}
+
+PhysicMaterialRef physicMaterial(const char* name, float friction) {
+    auto material = std::make_shared<PhysicMaterial>();
+    material->name = name;
+    material->dynamicFriction = friction;
+    material->staticFriction = friction;
+    material->frictionCombine = PhysicMaterialCombine::Minimum;
+    return material;
+}
+
+void ghost(GameObject& root, const char* unitName,
+           const std::function<void(GameObject& look, const MaterialRef& material)>& shapes,
+           const Vector3& volumeSize, const Vector3& volumeCenter) {
+    const std::array<std::pair<const char*, Color>, 2> looks{std::pair{"Blue", Color(0.2f, 0.4f, 1.0f, 0.4f)},
+                                                             std::pair{"Red", Color(1.0f, 0.2f, 0.2f, 0.4f)}};
+    for (const auto& [name, colour] : looks) {
+        GameObject& look = child(root, name, Vector3::zero(), Layers::IGNORE_RAYCAST);
+        shapes(look, Material::create(std::string(unitName) + "Ghost" + name, colour));
+        look.setActive(look.name() == "Blue");
+    }
+    GameObject& volume = child(root, "Colliders", Vector3::zero(), Layers::IGNORE_RAYCAST);
+    BoxCollider& box = volume.addComponent<BoxCollider>();
+    box.setTrigger(true);
+    box.setSize(volumeSize);
+    box.setCenter(volumeCenter);
 }
 
 } // namespace kx::template_parts

@@ -5,13 +5,26 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/math/Vector3.h"
+#include "platform/physics/PhysicMaterial.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "units/WalkingStandIn.h"
+
+#include <functional>
+#include <initializer_list>
 
 #include <string>
 #include <vector>
 
 // The small builders every unit template is made of.
+namespace kx {
+class Bot;
+class EnemyDetector;
+class NavMeshAgent;
+class TargetPoints;
+class TeamColourSetter2;
+} // namespace kx
+
 namespace kx::template_parts {
 
 AudioClipRef sound(const char* name, float seconds);
@@ -26,5 +39,48 @@ Animator& animator(GameObject& object, std::vector<AnimatorState> states);
 AudioSource& unitSource(GameObject& object, float minDistance, float maxDistance);
 // The template path of a catalogue index; empty when the catalogue has no such row.
 std::string catalogPath(int index);
+
+// The parts every unit template has, wired to its unit.
+struct PointSpec {
+    GameObject* parent;
+    const char* name;
+    Vector3 at;
+};
+TeamColourSetter2& teamColours(GameObject& root, Bot& unit);
+EnemyDetector& enemyDetector(GameObject& parent, Bot& unit, const Vector3& at);
+// The first aim point is where shots at the unit go.
+TargetPoints& targetPoints(GameObject& root, Bot& unit, const PointSpec& highest,
+                           std::initializer_list<PointSpec> aimPoints);
+// The health bar above the body, `barWidth` wide, and the hidden selection circle on the ground
+// under a body standing stationaryHeight above it.
+void overlays(GameObject& body, Bot& unit, const Vector3& healthBarAt, float barWidth, float stationaryHeight,
+              float selectionRadius);
+// The mid-range (weapons, transformations) and close-range (footsteps) sources on the body.
+void unitSources(GameObject& body, Bot& unit, float midMax = 150.0f, float closeMax = 40.0f);
+
+// The motion target carries the agent on the navigation mesh; the body follows it.
+struct AgentSettings {
+    float speed;
+    float acceleration;
+    float pfMaxDist;
+};
+NavMeshAgent& motionAgent(GameObject& root, Bot& unit, const AgentSettings& settings);
+// Legs that walk: the stand-in pushes the body after the motion target in the walking states.
+struct WalkSettings {
+    std::vector<WalkingStandIn::Gait> gaits;
+    float slowDistance;
+    float forwardForce;
+    float sidewaysForce;
+    float brakeRate;
+};
+WalkingStandIn& walkingStandIn(GameObject& root, Bot& unit, const Handle<Animator>& legs,
+                               const WalkSettings& settings);
+PhysicMaterialRef physicMaterial(const char* name, float friction);
+
+// A placement ghost: a free ("Blue") and an obstructed ("Red") look, each drawn by `shapes` in its
+// material, and the trigger volume the unit would take up.
+void ghost(GameObject& root, const char* unitName,
+           const std::function<void(GameObject& look, const MaterialRef& material)>& shapes,
+           const Vector3& volumeSize, const Vector3& volumeCenter);
 
 } // namespace kx::template_parts

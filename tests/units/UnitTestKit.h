@@ -1,10 +1,12 @@
 #pragma once
 
 #include "foundation/Layers.h"
+#include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
 #include "sandbox/MapManager.h"
 #include "sandbox/SandboxMainScript.h"
 #include "units/Bot.h"
@@ -12,6 +14,7 @@
 #include "units/TargetPoints.h"
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -104,6 +107,39 @@ inline Map& makeSandbox() {
     SandboxMainScript& script = object.addComponent<SandboxMainScript>();
     script.mapManager = Handle<MapManager>(manager);
     return *manager.map;
+}
+
+// Runs the unit's direct control every frame while it is controlled, as the unit controller does.
+class Pilot : public Component {
+public:
+    Handle<Bot> unit;
+    Handle<Camera> camera;
+    Handle<Transform> aimer;
+
+    void update() override {
+        if (unit && unit->isControlled())
+            unit->controlProcessing(*camera, *aimer);
+    }
+};
+
+// An animator of one layer with empty states of these names, the first the default.
+inline Animator& stateAnimator(GameObject& on, std::initializer_list<const char*> names) {
+    auto c = std::make_shared<AnimatorController>();
+    c->layers.emplace_back();
+    for (const char* name : names) {
+        AnimatorState s;
+        s.name = name;
+        c->layers.back().states.push_back(s);
+    }
+    Animator& a = on.addComponent<Animator>();
+    a.controller = c;
+    return a;
+}
+
+inline Transform& childAt(GameObject& parent, const char* name, const Vector3& at) {
+    Transform& t = GameObject::create(name, parent).transform();
+    t.setLocalPosition(at);
+    return t;
 }
 
 } // namespace kx::test
