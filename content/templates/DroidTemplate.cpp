@@ -5,24 +5,17 @@
 #include "content/templates/TurtleTemplate.h"
 #include "foundation/Layers.h"
 #include "platform/animation/Animator.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
 #include "platform/effects/ParticleSystem.h"
-#include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/MeshRenderer.h"
 #include "units/BotDamageTaker.h"
 #include "units/BulletShooter.h"
-#include "units/EnemyDetector.h"
-#include "units/HealthBar.h"
-#include "units/SelectionCircle.h"
-#include "units/TargetPoints.h"
 #include "units/TeamColourSetter2.h"
-#include "units/TeamColours.h"
 #include "units/WalkingStandIn.h"
 
 #include <array>
@@ -119,7 +112,7 @@ struct Build {
     GameObject* upper = nullptr;
 };
 
-BoxCollider& footCollider(GameObject& foot, const std::shared_ptr<PhysicMaterial>& material) {
+BoxCollider& footCollider(GameObject& foot, const PhysicMaterialRef& material) {
     BoxCollider& box = foot.addComponent<BoxCollider>();
     box.setSize(FOOT_SIZE);
     box.setMaterial(material);
@@ -129,11 +122,7 @@ BoxCollider& footCollider(GameObject& foot, const std::shared_ptr<PhysicMaterial
 // Stance feet on the strength layer carry the droid; at death they go and the resting feet, which
 // lie flat under the torso, take over.
 void addFeet(Build& b) {
-    auto slick = std::make_shared<PhysicMaterial>();
-    slick->name = "DroidFoot";
-    slick->dynamicFriction = FOOT_FRICTION;
-    slick->staticFriction = FOOT_FRICTION;
-    slick->frictionCombine = PhysicMaterialCombine::Minimum;
+    const PhysicMaterialRef slick = physicMaterial("DroidFoot", FOOT_FRICTION);
     const std::array<std::pair<float, const char*>, 2> sides{std::pair{-FOOT_X, "L"}, std::pair{FOOT_X, "R"}};
     for (const auto& [x, side] : sides) {
         GameObject& stance = child(*b.body, (std::string("Foot") + side + "S").c_str(), {x, FOOT_Y, 0.0f},
@@ -237,66 +226,24 @@ void buildUpperBody(Build& b) {
 }
 
 void buildSenses(Build& b) {
-    GameObject& eye = child(*b.body, "EnemyDetector", DETECTOR, Layers::UNIT_PARTS);
-    EnemyDetector& detector = eye.addComponent<EnemyDetector>();
-    detector.myUnit = Handle<Bot>(b.droid);
-    b.droid.enemyDetector = Handle<EnemyDetector>(detector);
-    TargetPoints& points = b.root.addComponent<TargetPoints>();
-    points.highestPoint =
-        Handle<Transform>(child(*b.body, "HighestPoint", HIGHEST_POINT, Layers::UNIT_PARTS).transform());
-    points.points.emplace_back(child(*b.body, "AimPoint", UPPER_BODY, Layers::UNIT_PARTS).transform());
-    points.points.emplace_back(child(*b.body, "TorsoPoint", TORSO_CENTER, Layers::UNIT_PARTS).transform());
-    b.droid.targetPoints = Handle<TargetPoints>(points);
-}
-
-void buildOverlays(Build& b) {
-    GameObject& bar = child(*b.body, "HealthBar", HEALTH_BAR, Layers::UNIT_PARTS);
-    HealthBar& health = bar.addComponent<HealthBar>();
-    health.bot = Handle<Bot>(b.droid);
-    GameObject& green = child(bar, "Green", Vector3::zero(), Layers::UNIT_PARTS);
-    mesh(green, MeshShape::box({0.9f, 0.1f, 0.02f}), Material::create("HealthGreen", {0.1f, 0.8f, 0.1f}));
-    GameObject& black = child(bar, "Black", Vector3::zero(), Layers::UNIT_PARTS);
-    mesh(black, MeshShape::box({0.9f, 0.1f, 0.01f}), Material::create("HealthBlack", Color::black()));
-    health.green = Handle<Transform>(green.transform());
-    health.black = Handle<Transform>(black.transform());
-    b.droid.healthBar = Handle<GameObject>(bar);
-
-    GameObject& marker = child(*b.body, "SelectionCircle", {0.0f, 0.02f - Droid::STATIONARY_HEIGHT, 0.0f},
-                               Layers::SELECTION_CIRCLE);
-    GameObject& circle = child(marker, "Circle", Vector3::zero(), Layers::SELECTION_CIRCLE);
-    mesh(circle, MeshShape::cylinder(SELECTION_RADIUS, 0.02f),
-         Material::create("Selected", {0.2f, 1.0f, 0.2f}));
-    marker.addComponent<SelectionCircle>().circle = Handle<Transform>(circle.transform());
-    marker.setActive(false);
-    b.droid.selectionCircle = Handle<GameObject>(marker);
+    enemyDetector(*b.body, b.droid, DETECTOR);
+    targetPoints(b.root, b.droid, {b.body, "HighestPoint", HIGHEST_POINT},
+                 {{b.body, "AimPoint", UPPER_BODY}, {b.body, "TorsoPoint", TORSO_CENTER}});
 }
 
 void buildWalking(Build& b) {
-    GameObject& target = child(b.root, "MotionTarget", Vector3::zero(), Layers::IGNORE_RAYCAST);
-    NavMeshAgent& agent = target.addComponent<NavMeshAgent>();
-    agent.agentTypeId = turtleAgentType().id;
-    agent.speed = AGENT_SPEED;
-    agent.acceleration = AGENT_ACCELERATION;
-    b.droid.motionTarget = Handle<Transform>(target.transform());
-    b.droid.agent = Handle<NavMeshAgent>(agent);
-    b.droid.pfMaxDist = PF_MAX_DIST;
-
-    WalkingStandIn& walker = b.root.addComponent<WalkingStandIn>();
-    walker.unit = Handle<Bot>(b.droid);
-    walker.legs = b.droid.legsAnimator;
-    walker.heading =
-        Handle<Transform>(child(b.root, "Heading", Vector3::zero(), Layers::IGNORE_RAYCAST).transform());
-    walker.gaits = {{"LegsWalk", WALK_SPEED}, {"LegsRun", RUN_SPEED}};
-    walker.slowDistance = PUSH_SLOW_DISTANCE;
-    walker.forwardForce = PUSH_FORWARD_FORCE;
-    walker.sidewaysForce = PUSH_SIDEWAYS_FORCE;
-    walker.brakeRate = BRAKE_RATE;
+    motionAgent(b.root, b.droid, {AGENT_SPEED, AGENT_ACCELERATION, PF_MAX_DIST});
+    walkingStandIn(b.root, b.droid, b.droid.legsAnimator,
+                   {{{"LegsWalk", WALK_SPEED}, {"LegsRun", RUN_SPEED}},
+                    PUSH_SLOW_DISTANCE,
+                    PUSH_FORWARD_FORCE,
+                    PUSH_SIDEWAYS_FORCE,
+                    BRAKE_RATE});
 }
 
 void buildSounds(Build& b) {
     Droid& d = b.droid;
-    d.midRangeAudioSource = Handle<AudioSource>(unitSource(*b.body, 4.0f, 120.0f));
-    d.closeRangeAudioSource = Handle<AudioSource>(unitSource(*b.body, 2.0f, 30.0f));
+    unitSources(*b.body, d, 120.0f, 30.0f);
     d.openSound = sound("DroidDomeOpen", 0.3f);
     d.closeSound = sound("DroidDomeClose", 0.3f);
     d.openSoundC = sound("CDroidDomeOpen", 0.3f);
@@ -306,14 +253,11 @@ void buildSounds(Build& b) {
 void buildDroid(GameObject& root, DroidType type) {
     Droid& droid = root.addComponent<Droid>();
     droid.droidType = type;
-    TeamColourSetter2& colours = root.addComponent<TeamColourSetter2>();
-    TeamColours::assign(colours);
-    droid.teamColourSetters.emplace_back(colours);
-    Build b{root, droid, colours};
+    Build b{root, droid, teamColours(root, droid)};
     buildBody(b);
     buildUpperBody(b);
     buildSenses(b);
-    buildOverlays(b);
+    overlays(*b.body, droid, HEALTH_BAR, 0.9f, Droid::STATIONARY_HEIGHT, SELECTION_RADIUS);
     buildWalking(b);
     buildSounds(b);
 }
@@ -322,22 +266,14 @@ void buildDroid(GameObject& root, DroidType type) {
 // the trigger volume the droid would take up.
 void buildGhost(GameObject& root) {
     const Vector3 base{0.0f, Droid::STATIONARY_HEIGHT, 0.0f};
-    const std::array<std::pair<const char*, Color>, 2> looks{std::pair{"Blue", Color(0.2f, 0.4f, 1.0f, 0.4f)},
-                                                             std::pair{"Red", Color(1.0f, 0.2f, 0.2f, 0.4f)}};
-    for (const auto& [name, colour] : looks) {
-        GameObject& look = child(root, name, Vector3::zero(), Layers::IGNORE_RAYCAST);
-        const MaterialRef material = Material::create(std::string("DroidGhost") + name, colour);
-        mesh(look, MeshShape::box(TORSO_SIZE, base + TORSO_CENTER), material);
-        mesh(child(look, "Dome", base + UPPER_BODY, Layers::IGNORE_RAYCAST), MeshShape::sphere(DOME_RADIUS),
-             material);
-        look.setActive(look.name() == "Blue");
-    }
-    GameObject& volume = child(root, "Colliders", Vector3::zero(), Layers::IGNORE_RAYCAST);
-    BoxCollider& box = volume.addComponent<BoxCollider>();
-    box.setTrigger(true);
     const float top = Droid::STATIONARY_HEIGHT + UPPER_BODY.y + DOME_RADIUS;
-    box.setSize({TORSO_SIZE.x, top, TORSO_SIZE.z});
-    box.setCenter({0.0f, top / 2.0f, 0.0f});
+    ghost(root, "Droid",
+          [&](GameObject& look, const MaterialRef& material) {
+              mesh(look, MeshShape::box(TORSO_SIZE, base + TORSO_CENTER), material);
+              mesh(child(look, "Dome", base + UPPER_BODY, Layers::IGNORE_RAYCAST),
+                   MeshShape::sphere(DOME_RADIUS), material);
+          },
+          {TORSO_SIZE.x, top, TORSO_SIZE.z}, {0.0f, top / 2.0f, 0.0f});
 }
 
 } // namespace

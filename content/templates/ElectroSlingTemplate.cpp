@@ -9,7 +9,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
-#include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/HingeJoint.h"
 #include "platform/physics/Rigidbody.h"
@@ -17,12 +16,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "units/BotDamageTaker.h"
 #include "units/ElectroSling.h"
-#include "units/EnemyDetector.h"
-#include "units/HealthBar.h"
-#include "units/SelectionCircle.h"
-#include "units/TargetPoints.h"
 #include "units/TeamColourSetter2.h"
-#include "units/TeamColours.h"
 
 #include <array>
 #include <memory>
@@ -239,56 +233,14 @@ void buildSling(Build& b) {
 }
 
 void buildSenses(Build& b) {
-    GameObject& eye = child(*b.body, "EnemyDetector", DETECTOR, Layers::UNIT_PARTS);
-    EnemyDetector& detector = eye.addComponent<EnemyDetector>();
-    detector.myUnit = Handle<Bot>(b.sling);
-    b.sling.enemyDetector = Handle<EnemyDetector>(detector);
-    TargetPoints& points = b.root.addComponent<TargetPoints>();
-    points.highestPoint = Handle<Transform>(
-        child(*b.body, "HighestPoint", DECK_CENTER + Vector3(0.0f, 0.15f, 0.0f), Layers::UNIT_PARTS)
-            .transform());
-    points.points.emplace_back(child(*b.body, "AimPoint", HULL_CENTER, Layers::UNIT_PARTS).transform());
-    b.sling.targetPoints = Handle<TargetPoints>(points);
-}
-
-void buildOverlays(Build& b) {
-    GameObject& bar = child(*b.body, "HealthBar", HEALTH_BAR, Layers::UNIT_PARTS);
-    HealthBar& health = bar.addComponent<HealthBar>();
-    health.bot = Handle<Bot>(b.sling);
-    GameObject& green = child(bar, "Green", Vector3::zero(), Layers::UNIT_PARTS);
-    mesh(green, MeshShape::box({2.0f, 0.15f, 0.02f}), Material::create("HealthGreen", {0.1f, 0.8f, 0.1f}));
-    GameObject& black = child(bar, "Black", Vector3::zero(), Layers::UNIT_PARTS);
-    mesh(black, MeshShape::box({2.0f, 0.15f, 0.01f}), Material::create("HealthBlack", Color::black()));
-    health.green = Handle<Transform>(green.transform());
-    health.black = Handle<Transform>(black.transform());
-    b.sling.healthBar = Handle<GameObject>(bar);
-
-    GameObject& marker =
-        child(*b.body, "SelectionCircle", {0.0f, 0.02f - ElectroSling::STATIONARY_HEIGHT, 0.0f},
-              Layers::SELECTION_CIRCLE);
-    GameObject& circle = child(marker, "Circle", Vector3::zero(), Layers::SELECTION_CIRCLE);
-    mesh(circle, MeshShape::cylinder(SELECTION_RADIUS, 0.02f),
-         Material::create("Selected", {0.2f, 1.0f, 0.2f}));
-    marker.addComponent<SelectionCircle>().circle = Handle<Transform>(circle.transform());
-    marker.setActive(false);
-    b.sling.selectionCircle = Handle<GameObject>(marker);
-}
-
-void buildDriving(Build& b) {
-    GameObject& target = child(b.root, "MotionTarget", Vector3::zero(), Layers::IGNORE_RAYCAST);
-    NavMeshAgent& agent = target.addComponent<NavMeshAgent>();
-    agent.agentTypeId = turtleAgentType().id;
-    agent.speed = AGENT_SPEED;
-    agent.acceleration = AGENT_ACCELERATION;
-    b.sling.motionTarget = Handle<Transform>(target.transform());
-    b.sling.agent = Handle<NavMeshAgent>(agent);
-    b.sling.pfMaxDist = PF_MAX_DIST;
+    enemyDetector(*b.body, b.sling, DETECTOR);
+    targetPoints(b.root, b.sling, {b.body, "HighestPoint", DECK_CENTER + Vector3(0.0f, 0.15f, 0.0f)},
+                 {{b.body, "AimPoint", HULL_CENTER}});
 }
 
 void buildSounds(Build& b) {
     ElectroSling& s = b.sling;
-    s.midRangeAudioSource = Handle<AudioSource>(unitSource(*b.body, 5.0f, 150.0f));
-    s.closeRangeAudioSource = Handle<AudioSource>(unitSource(*b.body, 2.0f, 40.0f));
+    unitSources(*b.body, s);
     GameObject& engine = child(*b.body, "Vroom", Vector3::zero(), Layers::UNIT_PARTS);
     AudioSource& vroom = unitSource(engine, 3.0f, 60.0f);
     vroom.setClip(sound("ElectroSlingEngine", 2.0f));
@@ -306,39 +258,28 @@ void buildSounds(Build& b) {
 
 void buildElectroSling(GameObject& root) {
     ElectroSling& sling = root.addComponent<ElectroSling>();
-    TeamColourSetter2& colours = root.addComponent<TeamColourSetter2>();
-    TeamColours::assign(colours);
-    sling.teamColourSetters.emplace_back(colours);
-    Build b{root, sling, colours};
+    Build b{root, sling, teamColours(root, sling)};
     buildBody(b);
     buildWheels(b);
     buildSling(b);
     buildSenses(b);
-    buildOverlays(b);
-    buildDriving(b);
+    overlays(*b.body, sling, HEALTH_BAR, 2.0f, ElectroSling::STATIONARY_HEIGHT, SELECTION_RADIUS);
+    motionAgent(root, sling, {AGENT_SPEED, AGENT_ACCELERATION, PF_MAX_DIST});
     buildSounds(b);
 }
 
 void buildGhost(GameObject& root) {
     const Vector3 lift{0.0f, ElectroSling::STATIONARY_HEIGHT, 0.0f};
-    const std::array<std::pair<const char*, Color>, 2> looks{std::pair{"Blue", Color(0.2f, 0.4f, 1.0f, 0.4f)},
-                                                             std::pair{"Red", Color(1.0f, 0.2f, 0.2f, 0.4f)}};
-    for (const auto& [name, colour] : looks) {
-        GameObject& look = child(root, name, Vector3::zero(), Layers::IGNORE_RAYCAST);
-        const MaterialRef material = Material::create(std::string("ElectroSlingGhost") + name, colour);
-        mesh(look, MeshShape::box(HULL_SIZE, lift + HULL_CENTER), material);
-        mesh(look, MeshShape::box(DECK_SIZE, lift + DECK_CENTER), material);
-        for (const Vector3& w : WHEELS)
-            mesh(child(look, "Wheel", w + lift, Layers::IGNORE_RAYCAST),
-                 MeshShape::cylinder(WHEEL_RADIUS, 0.3f), material);
-        look.setActive(look.name() == "Blue");
-    }
-    GameObject& volume = child(root, "Colliders", Vector3::zero(), Layers::IGNORE_RAYCAST);
-    BoxCollider& box = volume.addComponent<BoxCollider>();
-    box.setTrigger(true);
     const float top = ElectroSling::STATIONARY_HEIGHT + SHOOTER_DOWN_Y + 0.6f;
-    box.setSize({2.0f * (WHEELS[2].x + WHEEL_RADIUS), top, HULL_SIZE.z + 0.2f});
-    box.setCenter({0.0f, top / 2.0f, 0.0f});
+    ghost(root, "ElectroSling",
+          [&](GameObject& look, const MaterialRef& material) {
+              mesh(look, MeshShape::box(HULL_SIZE, lift + HULL_CENTER), material);
+              mesh(look, MeshShape::box(DECK_SIZE, lift + DECK_CENTER), material);
+              for (const Vector3& w : WHEELS)
+                  mesh(child(look, "Wheel", w + lift, Layers::IGNORE_RAYCAST),
+                       MeshShape::cylinder(WHEEL_RADIUS, 0.3f), material);
+          },
+          {2.0f * (WHEELS[2].x + WHEEL_RADIUS), top, HULL_SIZE.z + 0.2f}, {0.0f, top / 2.0f, 0.0f});
 }
 
 } // namespace

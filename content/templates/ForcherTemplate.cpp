@@ -11,7 +11,6 @@
 #include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
 #include "platform/effects/ParticleSystem.h"
-#include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/HingeJoint.h"
 #include "platform/physics/Rigidbody.h"
@@ -19,14 +18,9 @@
 #include "platform/render/MeshRenderer.h"
 #include "units/BotComponentDamageTaker.h"
 #include "units/BotDamageTaker.h"
-#include "units/EnemyDetector.h"
 #include "units/ForceShieldBotComponent.h"
 #include "units/Forcher.h"
-#include "units/HealthBar.h"
-#include "units/SelectionCircle.h"
-#include "units/TargetPoints.h"
 #include "units/TeamColourSetter2.h"
-#include "units/TeamColours.h"
 
 #include <array>
 #include <memory>
@@ -268,54 +262,14 @@ void buildLaunchers(Build& b) {
 }
 
 void buildSenses(Build& b) {
-    GameObject& eye = child(*b.turret, "EnemyDetector", DETECTOR, Layers::UNIT_PARTS);
-    EnemyDetector& detector = eye.addComponent<EnemyDetector>();
-    detector.myUnit = Handle<Bot>(b.forcher);
-    b.forcher.enemyDetector = Handle<EnemyDetector>(detector);
-    TargetPoints& points = b.root.addComponent<TargetPoints>();
-    points.highestPoint =
-        Handle<Transform>(child(*b.body, "HighestPoint", TURRET_BASE_CENTER, Layers::UNIT_PARTS).transform());
-    points.points.emplace_back(child(*b.body, "AimPoint", HULL_CENTER, Layers::UNIT_PARTS).transform());
-    b.forcher.targetPoints = Handle<TargetPoints>(points);
-}
-
-void buildOverlays(Build& b) {
-    GameObject& bar = child(*b.body, "HealthBar", HEALTH_BAR, Layers::UNIT_PARTS);
-    HealthBar& health = bar.addComponent<HealthBar>();
-    health.bot = Handle<Bot>(b.forcher);
-    GameObject& green = child(bar, "Green", Vector3::zero(), Layers::UNIT_PARTS);
-    mesh(green, MeshShape::box({1.6f, 0.15f, 0.02f}), Material::create("HealthGreen", {0.1f, 0.8f, 0.1f}));
-    GameObject& black = child(bar, "Black", Vector3::zero(), Layers::UNIT_PARTS);
-    mesh(black, MeshShape::box({1.6f, 0.15f, 0.01f}), Material::create("HealthBlack", Color::black()));
-    health.green = Handle<Transform>(green.transform());
-    health.black = Handle<Transform>(black.transform());
-    b.forcher.healthBar = Handle<GameObject>(bar);
-
-    GameObject& marker = child(*b.body, "SelectionCircle", {0.0f, 0.02f - Forcher::STATIONARY_HEIGHT, 0.0f},
-                               Layers::SELECTION_CIRCLE);
-    GameObject& circle = child(marker, "Circle", Vector3::zero(), Layers::SELECTION_CIRCLE);
-    mesh(circle, MeshShape::cylinder(SELECTION_RADIUS, 0.02f),
-         Material::create("Selected", {0.2f, 1.0f, 0.2f}));
-    marker.addComponent<SelectionCircle>().circle = Handle<Transform>(circle.transform());
-    marker.setActive(false);
-    b.forcher.selectionCircle = Handle<GameObject>(marker);
-}
-
-void buildDriving(Build& b) {
-    GameObject& target = child(b.root, "MotionTarget", Vector3::zero(), Layers::IGNORE_RAYCAST);
-    NavMeshAgent& agent = target.addComponent<NavMeshAgent>();
-    agent.agentTypeId = turtleAgentType().id;
-    agent.speed = AGENT_SPEED;
-    agent.acceleration = AGENT_ACCELERATION;
-    b.forcher.motionTarget = Handle<Transform>(target.transform());
-    b.forcher.agent = Handle<NavMeshAgent>(agent);
-    b.forcher.pfMaxDist = PF_MAX_DIST;
+    enemyDetector(*b.turret, b.forcher, DETECTOR);
+    targetPoints(b.root, b.forcher, {b.body, "HighestPoint", TURRET_BASE_CENTER},
+                 {{b.body, "AimPoint", HULL_CENTER}});
 }
 
 void buildSounds(Build& b) {
     Forcher& f = b.forcher;
-    f.midRangeAudioSource = Handle<AudioSource>(unitSource(*b.body, 5.0f, 150.0f));
-    f.closeRangeAudioSource = Handle<AudioSource>(unitSource(*b.body, 2.0f, 40.0f));
+    unitSources(*b.body, f);
     GameObject& engine = child(*b.body, "Vroom", Vector3::zero(), Layers::UNIT_PARTS);
     AudioSource& vroom = unitSource(engine, 3.0f, 60.0f);
     vroom.setClip(sound("ForcherEngine", 2.0f));
@@ -334,41 +288,30 @@ void buildSounds(Build& b) {
 
 void buildForcher(GameObject& root) {
     Forcher& forcher = root.addComponent<Forcher>();
-    TeamColourSetter2& colours = root.addComponent<TeamColourSetter2>();
-    TeamColours::assign(colours);
-    forcher.teamColourSetters.emplace_back(colours);
-    Build b{root, forcher, colours};
+    Build b{root, forcher, teamColours(root, forcher)};
     buildBody(b);
     buildWheels(b);
     buildForceField(b);
     buildTurret(b);
     buildLaunchers(b);
     buildSenses(b);
-    buildOverlays(b);
-    buildDriving(b);
+    overlays(*b.body, forcher, HEALTH_BAR, 1.6f, Forcher::STATIONARY_HEIGHT, SELECTION_RADIUS);
+    motionAgent(root, forcher, {AGENT_SPEED, AGENT_ACCELERATION, PF_MAX_DIST});
     buildSounds(b);
 }
 
 void buildGhost(GameObject& root) {
     const Vector3 hull = Vector3(0.0f, Forcher::STATIONARY_HEIGHT, 0.0f) + HULL_CENTER;
-    const std::array<std::pair<const char*, Color>, 2> looks{std::pair{"Blue", Color(0.2f, 0.4f, 1.0f, 0.4f)},
-                                                             std::pair{"Red", Color(1.0f, 0.2f, 0.2f, 0.4f)}};
-    for (const auto& [name, colour] : looks) {
-        GameObject& look = child(root, name, Vector3::zero(), Layers::IGNORE_RAYCAST);
-        const MaterialRef material = Material::create(std::string("ForcherGhost") + name, colour);
-        mesh(look, MeshShape::box(HULL_SIZE, hull), material);
-        for (const Vector3& w : WHEELS)
-            mesh(child(look, "Wheel", w + Vector3(0.0f, Forcher::STATIONARY_HEIGHT, 0.0f),
-                       Layers::IGNORE_RAYCAST),
-                 MeshShape::cylinder(WHEEL_RADIUS, 0.3f), material);
-        look.setActive(look.name() == "Blue");
-    }
-    GameObject& volume = child(root, "Colliders", Vector3::zero(), Layers::IGNORE_RAYCAST);
-    BoxCollider& box = volume.addComponent<BoxCollider>();
-    box.setTrigger(true);
     const float top = Forcher::STATIONARY_HEIGHT + TURRET_POSITION.y + 0.3f;
-    box.setSize({2.0f * (WHEELS[1].x + WHEEL_RADIUS), top, HULL_SIZE.z});
-    box.setCenter({0.0f, top / 2.0f, 0.0f});
+    ghost(root, "Forcher",
+          [&](GameObject& look, const MaterialRef& material) {
+              mesh(look, MeshShape::box(HULL_SIZE, hull), material);
+              for (const Vector3& w : WHEELS)
+                  mesh(child(look, "Wheel", w + Vector3(0.0f, Forcher::STATIONARY_HEIGHT, 0.0f),
+                             Layers::IGNORE_RAYCAST),
+                       MeshShape::cylinder(WHEEL_RADIUS, 0.3f), material);
+          },
+          {2.0f * (WHEELS[1].x + WHEEL_RADIUS), top, HULL_SIZE.z}, {0.0f, top / 2.0f, 0.0f});
 }
 
 } // namespace

@@ -4,29 +4,22 @@
 #include "content/templates/TurtleTemplate.h"
 #include "foundation/Layers.h"
 #include "platform/animation/Animator.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
 #include "platform/effects/ParticleSystem.h"
-#include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/MeshRenderer.h"
 #include "units/BotComponentDamageTaker.h"
 #include "units/BotDamageTaker.h"
-#include "units/EnemyDetector.h"
 #include "units/FootSetter.h"
-#include "units/HealthBar.h"
 #include "units/HotHead.h"
 #include "units/HotHeadBotComponent.h"
 #include "units/HotHeadHitMaster.h"
 #include "units/HotHeadHitTrigger.h"
-#include "units/SelectionCircle.h"
-#include "units/TargetPoints.h"
 #include "units/TeamColourSetter2.h"
-#include "units/TeamColours.h"
 
 #include <array>
 #include <memory>
@@ -143,15 +136,6 @@ Animator& legsAnimator(GameObject& body) {
                            stride("LegsWalkBackwards", BACK_CYCLE, -20.0f), std::move(jump)});
 }
 
-PhysicMaterialRef footMaterial(const char* name, float friction) {
-    auto material = std::make_shared<PhysicMaterial>();
-    material->name = name;
-    material->dynamicFriction = friction;
-    material->staticFriction = friction;
-    material->frictionCombine = PhysicMaterialCombine::Minimum;
-    return material;
-}
-
 struct Build {
     GameObject& root;
     HotHead& unit;
@@ -189,8 +173,8 @@ void buildBody(Build& b) {
 
 // Strength colliders: removed after death, so the body settles on the ground.
 void buildLegs(Build& b) {
-    const PhysicMaterialRef slick = footMaterial("HotHeadFoot", FOOT_FRICTION);
-    const PhysicMaterialRef grip = footMaterial("HotHeadFootDead", DEAD_FOOT_FRICTION);
+    const PhysicMaterialRef slick = physicMaterial("HotHeadFoot", FOOT_FRICTION);
+    const PhysicMaterialRef grip = physicMaterial("HotHeadFootDead", DEAD_FOOT_FRICTION);
     GameObject& legs = child(*b.body, "Legs", Vector3::zero(), Layers::UNIT_PARTS);
     static constexpr std::array<const char*, 4> names{"LegFL", "LegFR", "LegBL", "LegBR"};
     std::array<Handle<Collider>, 4> feet;
@@ -270,66 +254,23 @@ void buildHead(Build& b) {
 }
 
 void buildSenses(Build& b) {
-    GameObject& eye = child(*b.body, "EnemyDetector", DETECTOR, Layers::UNIT_PARTS);
-    EnemyDetector& detector = eye.addComponent<EnemyDetector>();
-    detector.myUnit = Handle<Bot>(b.unit);
-    b.unit.enemyDetector = Handle<EnemyDetector>(detector);
-
-    TargetPoints& points = b.root.addComponent<TargetPoints>();
-    points.highestPoint =
-        Handle<Transform>(child(*b.head, "HighestPoint", Vector3::zero(), Layers::UNIT_PARTS).transform());
-    points.points.emplace_back(child(*b.body, "AimPoint", Vector3::zero(), Layers::UNIT_PARTS).transform());
-    points.points.emplace_back(child(*b.head, "HeadPoint", Vector3::zero(), Layers::UNIT_PARTS).transform());
-    b.unit.targetPoints = Handle<TargetPoints>(points);
-}
-
-void buildOverlays(Build& b) {
-    GameObject& bar = child(*b.body, "HealthBar", HEALTH_BAR, Layers::UNIT_PARTS);
-    HealthBar& health = bar.addComponent<HealthBar>();
-    health.bot = Handle<Bot>(b.unit);
-    GameObject& green = child(bar, "Green", Vector3::zero(), Layers::UNIT_PARTS);
-    mesh(green, MeshShape::box({1.2f, 0.12f, 0.02f}), Material::create("HealthGreen", {0.1f, 0.8f, 0.1f}));
-    GameObject& black = child(bar, "Black", Vector3::zero(), Layers::UNIT_PARTS);
-    mesh(black, MeshShape::box({1.2f, 0.12f, 0.01f}), Material::create("HealthBlack", Color::black()));
-    health.green = Handle<Transform>(green.transform());
-    health.black = Handle<Transform>(black.transform());
-    b.unit.healthBar = Handle<GameObject>(bar);
-
-    GameObject& marker = child(*b.body, "SelectionCircle", {0.0f, 0.02f - HotHead::STATIONARY_HEIGHT, 0.0f},
-                               Layers::SELECTION_CIRCLE);
-    GameObject& circle = child(marker, "Circle", Vector3::zero(), Layers::SELECTION_CIRCLE);
-    mesh(circle, MeshShape::cylinder(SELECTION_RADIUS, 0.02f),
-         Material::create("Selected", {0.2f, 1.0f, 0.2f}));
-    marker.addComponent<SelectionCircle>().circle = Handle<Transform>(circle.transform());
-    marker.setActive(false);
-    b.unit.selectionCircle = Handle<GameObject>(marker);
+    enemyDetector(*b.body, b.unit, DETECTOR);
+    targetPoints(b.root, b.unit, {b.head, "HighestPoint", Vector3::zero()},
+                 {{b.body, "AimPoint", Vector3::zero()}, {b.head, "HeadPoint", Vector3::zero()}});
 }
 
 void buildWalking(Build& b) {
-    GameObject& target = child(b.root, "MotionTarget", Vector3::zero(), Layers::IGNORE_RAYCAST);
-    NavMeshAgent& agent = target.addComponent<NavMeshAgent>();
-    agent.agentTypeId = turtleAgentType().id;
-    agent.speed = AGENT_SPEED;
-    agent.acceleration = AGENT_ACCELERATION;
-    b.unit.motionTarget = Handle<Transform>(target.transform());
-    b.unit.agent = Handle<NavMeshAgent>(agent);
-    b.unit.pfMaxDist = PF_MAX_DIST;
-
-    WalkingStandIn& walker = b.root.addComponent<WalkingStandIn>();
-    walker.unit = Handle<Bot>(b.unit);
-    walker.legs = b.unit.legsAnimator;
-    walker.heading =
-        Handle<Transform>(child(b.root, "Heading", Vector3::zero(), Layers::IGNORE_RAYCAST).transform());
-    walker.gaits = {{"LegsWalk", WALK_SPEED}, {"LegsRun2", RUN_SPEED}, {"LegsJump", JUMP_SPEED}};
-    walker.slowDistance = PUSH_SLOW_DISTANCE;
-    walker.forwardForce = PUSH_FORWARD_FORCE;
-    walker.sidewaysForce = PUSH_SIDEWAYS_FORCE;
-    walker.brakeRate = BRAKE_RATE;
+    motionAgent(b.root, b.unit, {AGENT_SPEED, AGENT_ACCELERATION, PF_MAX_DIST});
+    walkingStandIn(b.root, b.unit, b.unit.legsAnimator,
+                   {{{"LegsWalk", WALK_SPEED}, {"LegsRun2", RUN_SPEED}, {"LegsJump", JUMP_SPEED}},
+                    PUSH_SLOW_DISTANCE,
+                    PUSH_FORWARD_FORCE,
+                    PUSH_SIDEWAYS_FORCE,
+                    BRAKE_RATE});
 }
 
 void buildSounds(Build& b) {
-    b.unit.midRangeAudioSource = Handle<AudioSource>(unitSource(*b.body, 5.0f, 150.0f));
-    b.unit.closeRangeAudioSource = Handle<AudioSource>(unitSource(*b.body, 2.0f, 40.0f));
+    unitSources(*b.body, b.unit);
     b.unit.transformSound = sound("HotHeadTransform", 1.0f);
     b.unit.deTransformSound = sound("HotHeadDeTransform", 1.0f);
     b.unit.jetAudio = sound("HotHeadJet", JET_VOLUME_TIME);
@@ -337,16 +278,13 @@ void buildSounds(Build& b) {
 
 void buildHotHead(GameObject& root) {
     HotHead& unit = root.addComponent<HotHead>();
-    TeamColourSetter2& colours = root.addComponent<TeamColourSetter2>();
-    TeamColours::assign(colours);
-    unit.teamColourSetters.emplace_back(colours);
-    Build b{root, unit, colours};
+    Build b{root, unit, teamColours(root, unit)};
     buildBody(b);
     buildLegs(b);
     buildGuns(b);
     buildHead(b);
     buildSenses(b);
-    buildOverlays(b);
+    overlays(*b.body, unit, HEALTH_BAR, 1.2f, HotHead::STATIONARY_HEIGHT, SELECTION_RADIUS);
     buildWalking(b);
     buildSounds(b);
 }
@@ -356,21 +294,13 @@ void buildHotHead(GameObject& root) {
 void buildGhost(GameObject& root) {
     const Vector3 body{0.0f, HotHead::STATIONARY_HEIGHT, 0.0f};
     const Vector3 head = body + BODY_REF + HEAD_CENTER;
-    const std::array<std::pair<const char*, Color>, 2> looks{std::pair{"Blue", Color(0.2f, 0.4f, 1.0f, 0.4f)},
-                                                             std::pair{"Red", Color(1.0f, 0.2f, 0.2f, 0.4f)}};
-    for (const auto& [name, colour] : looks) {
-        GameObject& look = child(root, name, Vector3::zero(), Layers::IGNORE_RAYCAST);
-        const MaterialRef material = Material::create(std::string("HotHeadGhost") + name, colour);
-        mesh(look, MeshShape::box(BODY_SIZE, body), material);
-        mesh(child(look, "Head", head, Layers::IGNORE_RAYCAST), MeshShape::box(HEAD_SIZE), material);
-        look.setActive(look.name() == "Blue");
-    }
-    GameObject& volume = child(root, "Colliders", Vector3::zero(), Layers::IGNORE_RAYCAST);
-    BoxCollider& box = volume.addComponent<BoxCollider>();
-    box.setTrigger(true);
     const float top = head.y + HEAD_SIZE.y / 2.0f;
-    box.setSize({2.0f * (GUNS[1].x + 0.1f), top, BODY_SIZE.z + 0.6f});
-    box.setCenter({0.0f, top / 2.0f, 0.15f});
+    ghost(root, "HotHead",
+          [&](GameObject& look, const MaterialRef& material) {
+              mesh(look, MeshShape::box(BODY_SIZE, body), material);
+              mesh(child(look, "Head", head, Layers::IGNORE_RAYCAST), MeshShape::box(HEAD_SIZE), material);
+          },
+          {2.0f * (GUNS[1].x + 0.1f), top, BODY_SIZE.z + 0.6f}, {0.0f, top / 2.0f, 0.15f});
 }
 
 } // namespace

@@ -6,12 +6,10 @@
 #include "foundation/PrefabsManager.h"
 #include "foundation/Utils.h"
 #include "platform/animation/Animator.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
 #include "platform/effects/ParticleSystem.h"
-#include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/Rigidbody.h"
@@ -19,14 +17,9 @@
 #include "platform/render/MeshRenderer.h"
 #include "units/BotDamageTaker.h"
 #include "units/BulletShooter.h"
-#include "units/EnemyDetector.h"
 #include "units/Footstep.h"
-#include "units/HealthBar.h"
 #include "units/JointAngleCopy.h"
-#include "units/SelectionCircle.h"
-#include "units/TargetPoints.h"
 #include "units/TeamColourSetter2.h"
-#include "units/TeamColours.h"
 #include "units/Turtle.h"
 
 #include <array>
@@ -297,82 +290,36 @@ void buildGuns(Build& b) {
 }
 
 void buildSenses(Build& b) {
-    GameObject& eye = child(*b.turret, "EnemyDetector", DETECTOR, Layers::UNIT_PARTS);
-    EnemyDetector& detector = eye.addComponent<EnemyDetector>();
-    detector.myUnit = Handle<Bot>(b.turtle);
-    b.turtle.enemyDetector = Handle<EnemyDetector>(detector);
-
-    TargetPoints& points = b.root.addComponent<TargetPoints>();
-    points.highestPoint =
-        Handle<Transform>(child(*b.turret, "HighestPoint", HIGHEST_POINT, Layers::UNIT_PARTS).transform());
-    points.points.emplace_back(child(*b.turret, "AimPoint", Vector3::zero(), Layers::UNIT_PARTS).transform());
-    points.points.emplace_back(child(*b.body, "HullPoint", HULL_CENTER, Layers::UNIT_PARTS).transform());
-    b.turtle.targetPoints = Handle<TargetPoints>(points);
-}
-
-void buildOverlays(Build& b) {
-    GameObject& bar = child(*b.body, "HealthBar", HEALTH_BAR, Layers::UNIT_PARTS);
-    HealthBar& health = bar.addComponent<HealthBar>();
-    health.bot = Handle<Bot>(b.turtle);
-    GameObject& green = child(bar, "Green", Vector3::zero(), Layers::UNIT_PARTS);
-    mesh(green, MeshShape::box({1.6f, 0.15f, 0.02f}), Material::create("HealthGreen", {0.1f, 0.8f, 0.1f}));
-    GameObject& black = child(bar, "Black", Vector3::zero(), Layers::UNIT_PARTS);
-    mesh(black, MeshShape::box({1.6f, 0.15f, 0.01f}), Material::create("HealthBlack", Color::black()));
-    health.green = Handle<Transform>(green.transform());
-    health.black = Handle<Transform>(black.transform());
-    b.turtle.healthBar = Handle<GameObject>(bar);
-
-    GameObject& marker = child(*b.body, "SelectionCircle", {0.0f, 0.02f - Turtle::STATIONARY_HEIGHT, 0.0f},
-                               Layers::SELECTION_CIRCLE);
-    GameObject& circle = child(marker, "Circle", Vector3::zero(), Layers::SELECTION_CIRCLE);
-    mesh(circle, MeshShape::cylinder(SELECTION_RADIUS, 0.02f),
-         Material::create("Selected", {0.2f, 1.0f, 0.2f}));
-    marker.addComponent<SelectionCircle>().circle = Handle<Transform>(circle.transform());
-    marker.setActive(false);
-    b.turtle.selectionCircle = Handle<GameObject>(marker);
+    enemyDetector(*b.turret, b.turtle, DETECTOR);
+    targetPoints(b.root, b.turtle, {b.turret, "HighestPoint", HIGHEST_POINT},
+                 {{b.turret, "AimPoint", Vector3::zero()}, {b.body, "HullPoint", HULL_CENTER}});
 }
 
 // The agent leads on the navigation mesh; the stand-in pushes the body after it.
 void buildWalking(Build& b) {
-    GameObject& target = child(b.root, "MotionTarget", Vector3::zero(), Layers::IGNORE_RAYCAST);
-    NavMeshAgent& agent = target.addComponent<NavMeshAgent>();
-    agent.agentTypeId = AGENT_TYPE_VALUES.id;
-    agent.speed = AGENT_SPEED;
-    agent.acceleration = AGENT_ACCELERATION;
-    b.turtle.motionTarget = Handle<Transform>(target.transform());
-    b.turtle.agent = Handle<NavMeshAgent>(agent);
-    b.turtle.pfMaxDist = PF_MAX_DIST;
-
-    WalkingStandIn& walker = b.root.addComponent<WalkingStandIn>();
-    walker.unit = Handle<Bot>(b.turtle);
-    walker.legs = b.turtle.legsAnimator;
-    walker.heading =
-        Handle<Transform>(child(b.root, "Heading", Vector3::zero(), Layers::IGNORE_RAYCAST).transform());
-    walker.gaits = {{"LegsWalk", WALK_SPEED}, {"LegsWalkFast", FAST_WALK_SPEED}};
-    walker.slowDistance = PUSH_SLOW_DISTANCE;
-    walker.forwardForce = PUSH_FORWARD_FORCE;
-    walker.sidewaysForce = PUSH_SIDEWAYS_FORCE;
-    walker.brakeRate = BRAKE_RATE;
+    motionAgent(b.root, b.turtle, {AGENT_SPEED, AGENT_ACCELERATION, PF_MAX_DIST});
+    walkingStandIn(b.root, b.turtle, b.turtle.legsAnimator,
+                   {{{"LegsWalk", WALK_SPEED}, {"LegsWalkFast", FAST_WALK_SPEED}},
+                    PUSH_SLOW_DISTANCE,
+                    PUSH_FORWARD_FORCE,
+                    PUSH_SIDEWAYS_FORCE,
+                    BRAKE_RATE});
 }
 
 void buildSounds(Build& b) {
-    b.turtle.midRangeAudioSource = Handle<AudioSource>(unitSource(*b.body, 5.0f, 150.0f));
-    b.turtle.closeRangeAudioSource = Handle<AudioSource>(unitSource(*b.body, 2.0f, 40.0f));
+    unitSources(*b.body, b.turtle);
     b.turtle.transformSound = sound("TurtleTransform", 1.4f);
     b.turtle.deTransformSound = sound("TurtleDeTransform", 1.1f);
 }
 
 void buildTurtle(GameObject& root) {
     Turtle& turtle = root.addComponent<Turtle>();
-    TeamColourSetter2& colours = root.addComponent<TeamColourSetter2>();
-    TeamColours::assign(colours);
-    turtle.teamColourSetters.emplace_back(colours);
-    Build b{root, turtle, colours};
+    Build b{root, turtle, teamColours(root, turtle)};
     buildBody(b);
     buildTurret(b);
     buildGuns(b);
     buildSenses(b);
-    buildOverlays(b);
+    overlays(*b.body, turtle, HEALTH_BAR, 1.6f, Turtle::STATIONARY_HEIGHT, SELECTION_RADIUS);
     buildWalking(b);
     buildSounds(b);
 }
@@ -382,21 +329,14 @@ void buildTurtle(GameObject& root) {
 void buildGhost(GameObject& root) {
     const Vector3 hull = Vector3(0.0f, Turtle::STATIONARY_HEIGHT, 0.0f) + HULL_CENTER;
     const Vector3 turret = Vector3(0.0f, Turtle::STATIONARY_HEIGHT, 0.0f) + TURRET_POSITION;
-    const std::array<std::pair<const char*, Color>, 2> looks{std::pair{"Blue", Color(0.2f, 0.4f, 1.0f, 0.4f)},
-                                                             std::pair{"Red", Color(1.0f, 0.2f, 0.2f, 0.4f)}};
-    for (const auto& [name, colour] : looks) {
-        GameObject& look = child(root, name, Vector3::zero(), Layers::IGNORE_RAYCAST);
-        const MaterialRef material = Material::create(std::string("TurtleGhost") + name, colour);
-        mesh(look, MeshShape::box(HULL_SIZE, hull), material);
-        mesh(child(look, "Turret", turret, Layers::IGNORE_RAYCAST), MeshShape::box(TURRET_SIZE), material);
-        look.setActive(look.name() == "Blue");
-    }
-    GameObject& volume = child(root, "Colliders", Vector3::zero(), Layers::IGNORE_RAYCAST);
-    BoxCollider& box = volume.addComponent<BoxCollider>();
-    box.setTrigger(true);
     const float top = Turtle::STATIONARY_HEIGHT + TURRET_POSITION.y + TURRET_SIZE.y / 2.0f;
-    box.setSize({HULL_SIZE.x, top, HULL_SIZE.z});
-    box.setCenter({0.0f, top / 2.0f, 0.0f});
+    ghost(root, "Turtle",
+          [&](GameObject& look, const MaterialRef& material) {
+              mesh(look, MeshShape::box(HULL_SIZE, hull), material);
+              mesh(child(look, "Turret", turret, Layers::IGNORE_RAYCAST), MeshShape::box(TURRET_SIZE),
+                   material);
+          },
+          {HULL_SIZE.x, top, HULL_SIZE.z}, {0.0f, top / 2.0f, 0.0f});
 }
 
 } // namespace
