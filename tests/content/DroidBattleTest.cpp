@@ -1,74 +1,29 @@
-#include "content/PhysicsLayers.h"
 #include "content/templates/DroidTemplate.h"
-#include "content/templates/EffectTemplates.h"
-#include "content/templates/TurtleTemplate.h"
-#include "foundation/PrefabsManager.h"
 #include "platform/animation/Animator.h"
-#include "platform/base/Random.h"
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
-#include "platform/navigation/NavMeshSurface.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
-#include "sandbox/MapManager.h"
 #include "sandbox/SandboxMainScript.h"
-#include "units/BotDamageTaker.h"
 #include "units/BulletShooter.h"
 #include "units/Droid.h"
 #include "units/EnemyDetector.h"
 #include "units/Turtle.h"
 
-#include <gtest/gtest.h>
+#include "UnitBattleFixture.h"
 
-#include <memory>
+#include <gtest/gtest.h>
 
 namespace kx {
 namespace {
 
-constexpr float STEP = 0.02f;
 constexpr float BATTLE_LIMIT = 90.0f;
 
-class DroidBattleTest : public ::testing::Test {
+class DroidBattleTest : public test::UnitBattleFixture {
 protected:
     void SetUp() override {
+        UnitBattleFixture::SetUp();
         Random::global().seed(2112);
-        registerPhysicsLayers();
-        registerEffectTemplates();
-        registerTurtleTemplates();
-        registerDroidTemplates();
-        PrefabsManager::resetCacheForTests();
-        Bot::clearRepo();
-        GameObject& sandbox = GameObject::create("Sandbox");
-        MapManager& manager = sandbox.addComponent<MapManager>();
-        manager.map = std::make_shared<Map>("Flat");
-        sandbox.addComponent<SandboxMainScript>().mapManager = Handle<MapManager>(manager);
-        GameObject& ground = GameObject::create("Ground");
-        ground.setLayer(Layers::GROUND);
-        ground.transform().setPosition({0.0f, -0.5f, 0.0f});
-        ground.addComponent<BoxCollider>().setSize({120.0f, 1.0f, 120.0f});
-        NavMeshSurface& surface = ground.addComponent<NavMeshSurface>();
-        surface.agentType = turtleAgentType();
-        surface.layerMask = SandboxMainScript::CAN_STAND_ON_LAYERS;
-        EXPECT_TRUE(surface.build());
-    }
-
-    template <typename T>
-    static T& place(int index, int team, const Vector3& at, const Vector3& facing) {
-        GameObject* object = PrefabsManager::createItem(index, at, Quaternion::lookRotation(facing));
-        EXPECT_NE(object, nullptr);
-        T& unit = *object->getComponent<T>();
-        unit.init(index, team, 1.0f, 1.0f, 40.0f, 60.0f, 2.0f, 1.0f, 1.0f, AIMode::GUARD);
-        return unit;
-    }
-
-    static bool touchesItself(const Bot& unit, const Vector3& point) {
-        for (const Collider* c :
-             Physics::overlapSphere(point, 0.05f, Physics::AllLayers, QueryTriggerInteraction::Ignore))
-            if (c->transform().isChildOf(unit.transform()))
-                return true;
-        return false;
     }
 
     // Every bearing of the upper body and pitch of the mounts: muzzles and eyes out of the droid,
@@ -94,8 +49,6 @@ protected:
             }
         upper.setLocalEulerAngles(Vector3::zero());
     }
-
-    Engine engine;
 };
 
 // All three types and their ghosts build; each balances, stands at its height, names every
@@ -118,11 +71,7 @@ TEST_F(DroidBattleTest, EveryTypeBuildsStandsAndAimsClear) {
         engine.run(1.0f, STEP);
         EXPECT_EQ(d.droidType, c.type);
         EXPECT_EQ(d.price(), c.price);
-        EXPECT_EQ(d.gameObject().getComponent<Rigidbody>(), nullptr) << "the root carries no body";
-        const Vector3 inertia = d.mainRgBody->inertiaTensor();
-        EXPECT_GE(inertia.x, 2.0f * Droid::BALANCING_FORCE * STEP);
-        EXPECT_GE(inertia.z, 2.0f * Droid::BALANCING_FORCE * STEP);
-        EXPECT_GE(inertia.y, 2.0f * Droid::DIRECTION_FORCE * STEP);
+        expectSoundBody(d, Droid::BALANCING_FORCE, Droid::DIRECTION_FORCE);
         EXPECT_NEAR(d.getPos().y, Droid::STATIONARY_HEIGHT, 0.05f) << "standing on its feet";
         for (const char* s : {"LegsIdle", "LegsWalk", "LegsRun"})
             EXPECT_TRUE(d.legsAnimator->hasState(s)) << s;
@@ -133,12 +82,6 @@ TEST_F(DroidBattleTest, EveryTypeBuildsStandsAndAimsClear) {
         EXPECT_TRUE(d.domeAnimator->hasState("DomeClose"));
         EXPECT_EQ(d.bulletShooter2.get() != nullptr, c.type == Droid::DroidType::C);
         EXPECT_EQ(d.hand1Ref.get() != nullptr, c.type == Droid::DroidType::D);
-        for (const Collider* collider : d.gameObject().getComponentsInChildren<Collider>(true)) {
-            const bool shootable = !collider->isTrigger() && (SandboxMainScript::SHOOT_LAYERS &
-                                                              Layers::mask(collider->gameObject().layer()));
-            EXPECT_TRUE(!shootable || collider->getComponent<BotDamageTaker>())
-                << collider->gameObject().name();
-        }
         expectMuzzlesAndEyesClear(d);
     }
 }

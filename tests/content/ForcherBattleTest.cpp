@@ -1,79 +1,28 @@
-#include "content/PhysicsLayers.h"
-#include "content/templates/EffectTemplates.h"
 #include "content/templates/ForcherTemplate.h"
-#include "content/templates/TurtleTemplate.h"
-#include "foundation/PrefabsManager.h"
 #include "foundation/Utils.h"
 #include "platform/animation/Animator.h"
-#include "platform/base/Random.h"
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
-#include "platform/navigation/NavMeshSurface.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
-#include "sandbox/MapManager.h"
 #include "sandbox/SandboxMainScript.h"
-#include "units/BotComponentDamageTaker.h"
-#include "units/BotDamageTaker.h"
 #include "units/EnemyDetector.h"
 #include "units/ForceShieldBotComponent.h"
 #include "units/Forcher.h"
 #include "units/Turtle.h"
 
-#include <gtest/gtest.h>
+#include "UnitBattleFixture.h"
 
-#include <memory>
+#include <gtest/gtest.h>
 
 namespace kx {
 namespace {
 
-constexpr float STEP = 0.02f;
 constexpr float BATTLE_LIMIT = 150.0f;
 
-class ForcherBattleTest : public ::testing::Test {
+class ForcherBattleTest : public test::UnitBattleFixture {
 protected:
-    void SetUp() override {
-        Random::global().seed(4242);
-        registerPhysicsLayers();
-        registerEffectTemplates();
-        registerTurtleTemplates();
-        registerForcherTemplates();
-        PrefabsManager::resetCacheForTests();
-        Bot::clearRepo();
-        GameObject& sandbox = GameObject::create("Sandbox");
-        MapManager& manager = sandbox.addComponent<MapManager>();
-        manager.map = std::make_shared<Map>("Flat");
-        sandbox.addComponent<SandboxMainScript>().mapManager = Handle<MapManager>(manager);
-        GameObject& ground = GameObject::create("Ground");
-        ground.setLayer(Layers::GROUND);
-        ground.transform().setPosition({0.0f, -0.5f, 0.0f});
-        ground.addComponent<BoxCollider>().setSize({120.0f, 1.0f, 120.0f});
-        NavMeshSurface& surface = ground.addComponent<NavMeshSurface>();
-        surface.agentType = turtleAgentType();
-        surface.layerMask = SandboxMainScript::CAN_STAND_ON_LAYERS;
-        EXPECT_TRUE(surface.build());
-    }
-
-    template <typename T>
-    static T& place(int index, int team, const Vector3& at, const Vector3& facing) {
-        GameObject* object = PrefabsManager::createItem(index, at, Quaternion::lookRotation(facing));
-        EXPECT_NE(object, nullptr);
-        T& unit = *object->getComponent<T>();
-        unit.init(index, team, 1.0f, 1.0f, 40.0f, 60.0f, 2.0f, 1.0f, 1.0f, AIMode::GUARD);
-        return unit;
-    }
-
-    static bool touchesItself(const Bot& unit, const Vector3& point) {
-        for (const Collider* c :
-             Physics::overlapSphere(point, 0.05f, Physics::AllLayers, QueryTriggerInteraction::Ignore))
-            if (c->transform().isChildOf(unit.transform()) && c->gameObject().layer() != Layers::FORCE_FIELD)
-                return true;
-        return false;
-    }
-
-    Engine engine;
+    void SetUp() override { UnitBattleFixture::SetUp(); }
 };
 
 // Inertia enough for the unit's torques, standing on its wheels, every animation within the timing
@@ -86,18 +35,9 @@ TEST_F(ForcherBattleTest, TheTemplateStandsAimsAndTakesHits) {
               nullptr);
     engine.run(1.0f, STEP);
 
-    const Vector3 inertia = f.mainRgBody->inertiaTensor();
-    EXPECT_GE(inertia.x, 2.0f * Forcher::BALANCING_FORCE * STEP);
-    EXPECT_GE(inertia.z, 2.0f * Forcher::BALANCING_FORCE * STEP);
-    EXPECT_GE(inertia.y, 2.0f * Forcher::DIRECTION_FORCE * STEP);
-    EXPECT_EQ(f.gameObject().getComponent<Rigidbody>(), nullptr) << "the root carries no body";
+    expectSoundBody(f, Forcher::BALANCING_FORCE, Forcher::DIRECTION_FORCE);
 
-    struct Clip {
-        const Animator* animator;
-        const char* state;
-        float within;
-    };
-    const Clip clips[] = {
+    expectClips({
         {f.bodyAnimator.get(), "Transform", Forcher::TRANSFORM_TIME},
         {f.bodyAnimator.get(), "DeTransform", Forcher::DETRANSFORM_TIME - Forcher::BODY_CLOSE_DELAY},
         {f.bodyAnimator.get(), "Reload", Forcher::RE_ARM_TIME},
@@ -107,21 +47,8 @@ TEST_F(ForcherBattleTest, TheTemplateStandsAimsAndTakesHits) {
         {f.vroomAnimator.get(), "VRoomOn0", 1.0f},
         {f.vroomAnimator.get(), "VRoomOff2", 1.0f},
         {f.vroomAnimator.get(), "VRoomMute", 1.0f},
-    };
-    for (const Clip& c : clips) {
-        SCOPED_TRACE(c.state);
-        const AnimatorState* s = c.animator->controller->layers.front().find(c.state);
-        ASSERT_NE(s, nullptr);
-        EXPECT_LE(s->duration(), c.within);
-    }
+    });
 
-    for (const Collider* collider : f.gameObject().getComponentsInChildren<Collider>(true)) {
-        const bool shootable = !collider->isTrigger() && (SandboxMainScript::SHOOT_LAYERS &
-                                                          Layers::mask(collider->gameObject().layer()));
-        EXPECT_TRUE(!shootable || collider->getComponent<BotDamageTaker>() ||
-                    collider->getComponent<BotComponentDamageTaker>())
-            << collider->gameObject().name();
-    }
     EXPECT_NEAR(f.getPos().y, Forcher::STATIONARY_HEIGHT, 0.05f) << "standing on its wheels";
 
     f.transformBot();

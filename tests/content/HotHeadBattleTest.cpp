@@ -1,21 +1,10 @@
-#include "content/PhysicsLayers.h"
-#include "content/templates/EffectTemplates.h"
 #include "content/templates/HotHeadTemplate.h"
-#include "content/templates/TurtleTemplate.h"
-#include "foundation/PrefabsManager.h"
 #include "platform/animation/Animator.h"
-#include "platform/base/Random.h"
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
-#include "platform/navigation/NavMeshSurface.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
-#include "sandbox/MapManager.h"
 #include "sandbox/SandboxMainScript.h"
-#include "units/BotComponentDamageTaker.h"
-#include "units/BotDamageTaker.h"
 #include "units/EnemyDetector.h"
 #include "units/HotHead.h"
 #include "units/HotHeadBotComponent.h"
@@ -23,58 +12,18 @@
 #include "units/HotHeadHitTrigger.h"
 #include "units/Turtle.h"
 
-#include <gtest/gtest.h>
+#include "UnitBattleFixture.h"
 
-#include <memory>
+#include <gtest/gtest.h>
 
 namespace kx {
 namespace {
 
-constexpr float STEP = 0.02f;
 constexpr float BATTLE_LIMIT = 150.0f;
 
-class HotHeadBattleTest : public ::testing::Test {
+class HotHeadBattleTest : public test::UnitBattleFixture {
 protected:
-    void SetUp() override {
-        Random::global().seed(4242);
-        registerPhysicsLayers();
-        registerEffectTemplates();
-        registerTurtleTemplates();
-        registerHotHeadTemplates();
-        PrefabsManager::resetCacheForTests();
-        Bot::clearRepo();
-        GameObject& sandbox = GameObject::create("Sandbox");
-        MapManager& manager = sandbox.addComponent<MapManager>();
-        manager.map = std::make_shared<Map>("Flat");
-        sandbox.addComponent<SandboxMainScript>().mapManager = Handle<MapManager>(manager);
-        GameObject& ground = GameObject::create("Ground");
-        ground.setLayer(Layers::GROUND);
-        ground.transform().setPosition({0.0f, -0.5f, 0.0f});
-        ground.addComponent<BoxCollider>().setSize({120.0f, 1.0f, 120.0f});
-        NavMeshSurface& surface = ground.addComponent<NavMeshSurface>();
-        surface.agentType = turtleAgentType();
-        surface.layerMask = SandboxMainScript::CAN_STAND_ON_LAYERS;
-        EXPECT_TRUE(surface.build());
-    }
-
-    template <typename T>
-    static T& place(int index, int team, const Vector3& at, const Vector3& facing) {
-        GameObject* object = PrefabsManager::createItem(index, at, Quaternion::lookRotation(facing));
-        EXPECT_NE(object, nullptr);
-        T& unit = *object->getComponent<T>();
-        unit.init(index, team, 1.0f, 1.0f, 40.0f, 60.0f, 2.0f, 1.0f, 1.0f, AIMode::GUARD);
-        return unit;
-    }
-
-    static bool touchesItself(const Bot& unit, const Vector3& point) {
-        for (const Collider* c :
-             Physics::overlapSphere(point, 0.05f, Physics::AllLayers, QueryTriggerInteraction::Ignore))
-            if (c->transform().isChildOf(unit.transform()))
-                return true;
-        return false;
-    }
-
-    Engine engine;
+    void SetUp() override { UnitBattleFixture::SetUp(); }
 };
 
 // Inertia enough for the unit's torques, standing at its height, every animation within the timing
@@ -87,18 +36,9 @@ TEST_F(HotHeadBattleTest, TheTemplateStandsAndTakesHits) {
               nullptr);
     engine.run(1.0f, STEP);
 
-    const Vector3 inertia = h.mainRgBody->inertiaTensor();
-    EXPECT_GE(inertia.x, 2.0f * HotHead::BALANCING_FORCE * STEP);
-    EXPECT_GE(inertia.z, 2.0f * HotHead::BALANCING_FORCE * STEP);
-    EXPECT_GE(inertia.y, 2.0f * HotHead::DIRECTION_FORCE * STEP);
-    EXPECT_EQ(h.gameObject().getComponent<Rigidbody>(), nullptr) << "the root carries no body";
+    expectSoundBody(h, HotHead::BALANCING_FORCE, HotHead::DIRECTION_FORCE);
 
-    struct Clip {
-        const Animator* animator;
-        const char* state;
-        float within;
-    };
-    const Clip clips[] = {
+    expectClips({
         {h.bodyAnimator.get(), "Transform", HotHead::TRANSFORM_TIME},
         {h.bodyAnimator.get(), "DeTransform", HotHead::DETRANSFORM_TIME},
         {h.gunLAnimator.get(), "Hide", HotHead::TRANSFORM_TIME},
@@ -108,22 +48,9 @@ TEST_F(HotHeadBattleTest, TheTemplateStandsAndTakesHits) {
         {h.legsAnimator.get(), "LegsWalk", 2.0f},
         {h.legsAnimator.get(), "LegsRun2", 2.0f},
         {h.legsAnimator.get(), "LegsWalkBackwards", 2.0f},
-    };
-    for (const Clip& c : clips) {
-        SCOPED_TRACE(c.state);
-        const AnimatorState* s = c.animator->controller->layers.front().find(c.state);
-        ASSERT_NE(s, nullptr);
-        EXPECT_LE(s->duration(), c.within);
-    }
+    });
     EXPECT_EQ(h.legsAnimator->controller->layers.front().find("LegsJump")->nextState, "LegsIdle");
 
-    for (const Collider* collider : h.gameObject().getComponentsInChildren<Collider>(true)) {
-        const bool shootable = !collider->isTrigger() && (SandboxMainScript::SHOOT_LAYERS &
-                                                          Layers::mask(collider->gameObject().layer()));
-        EXPECT_TRUE(!shootable || collider->getComponent<BotDamageTaker>() ||
-                    collider->getComponent<BotComponentDamageTaker>())
-            << collider->gameObject().name();
-    }
     const auto* head = h.gameObject().getComponentInChildren<HotHeadBotComponent>();
     ASSERT_NE(head, nullptr);
     EXPECT_EQ(head->hitTriggers.size(),
