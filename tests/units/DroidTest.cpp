@@ -35,18 +35,6 @@ float now() {
 }
 
 // Runs the droid's direct control every frame while it is controlled, as the unit controller does.
-class Pilot : public Component {
-public:
-    Handle<Droid> unit;
-    Handle<Camera> camera;
-    Handle<Transform> aimer;
-
-    void update() override {
-        if (unit && unit->isControlled())
-            unit->controlProcessing(*camera, *aimer);
-    }
-};
-
 struct Shot {
     float time;
     bool left;
@@ -67,12 +55,6 @@ protected:
         b.damage = 1.0f;
         hitEffect = GameObject::createDormant("Hit");
         b.hitMetalEffect = Handle<GameObject>(hitEffect.get());
-    }
-
-    static Transform& child(GameObject& parent, const char* name, const Vector3& at) {
-        Transform& t = GameObject::create(name, parent).transform();
-        t.setLocalPosition(at);
-        return t;
     }
 
     static Animator& animator(GameObject& on, std::vector<AnimatorState> states) {
@@ -104,9 +86,9 @@ protected:
         rb.setConstraints(FreezeAll);
         body.addComponent<BoxCollider>().setSize({0.6f, 1.0f, 0.6f});
         d.mainRgBody = Handle<Rigidbody>(rb);
-        d.motionTarget = Handle<Transform>(child(root, "MotionTarget", {}));
-        d.dirRef = Handle<Transform>(child(body, "DirRef", {}));
-        Transform& upper = child(body, "UpperBodyRef", {0.0f, 1.0f, 0.0f});
+        d.motionTarget = Handle<Transform>(childAt(root, "MotionTarget", {}));
+        d.dirRef = Handle<Transform>(childAt(body, "DirRef", {}));
+        Transform& upper = childAt(body, "UpperBodyRef", {0.0f, 1.0f, 0.0f});
         d.upperBodyRef = Handle<Transform>(upper);
         if (type == Droid::DroidType::C) {
             addGun(upper, -MOUNT_X, d.gunCont, d.bulletShooter, d.shootPoint1);
@@ -116,14 +98,14 @@ protected:
         }
         for (auto [ref, name] : {std::pair{&d.hand1Ref, "Hand1"}, std::pair{&d.hand2Ref, "Hand2"},
                                  std::pair{&d.shield1Ref, "Shield1"}, std::pair{&d.shield2Ref, "Shield2"}})
-            *ref = Handle<Transform>(child(upper.gameObject(), name, {}));
+            *ref = Handle<Transform>(childAt(upper.gameObject(), name, {}));
 
         EnemyDetector& eyes = GameObject::create("Eyes", body).addComponent<EnemyDetector>();
         eyes.transform().setLocalPosition({0.0f, 1.6f, 0.0f});
         eyes.myUnit = Handle<Bot>(d);
         d.enemyDetector = Handle<EnemyDetector>(eyes);
         TargetPoints& points = root.addComponent<TargetPoints>();
-        points.highestPoint = Handle<Transform>(child(body, "Top", {0.0f, 0.3f, 0.0f}));
+        points.highestPoint = Handle<Transform>(childAt(body, "Top", {0.0f, 0.3f, 0.0f}));
         points.points.emplace_back(body.transform());
         d.targetPoints = Handle<TargetPoints>(points);
         d.legsAnimator =
@@ -142,8 +124,8 @@ protected:
 
     void addGun(Transform& upper, float x, Handle<Transform>& mount, Handle<BulletShooter>& shooter,
                 Handle<Transform>& point) {
-        Transform& cont = child(upper.gameObject(), "GunCont", {x, 0.0f, 0.0f});
-        Transform& muzzle = child(cont.gameObject(), "ShootPoint", {0.0f, 0.0f, 1.0f});
+        Transform& cont = childAt(upper.gameObject(), "GunCont", {x, 0.0f, 0.0f});
+        Transform& muzzle = childAt(cont.gameObject(), "ShootPoint", {0.0f, 0.0f, 1.0f});
         BulletShooter& gun = muzzle.gameObject().addComponent<BulletShooter>();
         gun.bulletPrefab = Handle<GameObject>(bullet.get());
         gun.maxAngle = 15.0f;
@@ -338,7 +320,7 @@ TEST_F(DroidTest, DirectControlReloadsByTypeAndTheCountdownRunsUncontrolled) {
         eye.transform().setPosition({0.0f, 1.0f, -4.0f});
         Camera& camera = eye.addComponent<Camera>();
         Pilot& pilot = GameObject::create("Pilot").addComponent<Pilot>();
-        pilot.unit = Handle<Droid>(droid);
+        pilot.unit = Handle<Bot>(droid);
         pilot.camera = Handle<Camera>(camera);
         pilot.aimer = Handle<Transform>(GameObject::create("Aimer").transform());
         pilot.aimer->setPosition({Screen::width() / 2.0f, Screen::height() / 2.0f, 0.0f});

@@ -31,19 +31,6 @@ float now() {
     return Time::timeSinceLevelLoad();
 }
 
-// Runs the unit's direct control every frame while it is controlled, as the unit controller does.
-class Pilot : public Component {
-public:
-    Handle<ElectroSling> unit;
-    Handle<Camera> camera;
-    Handle<Transform> aimer;
-
-    void update() override {
-        if (unit && unit->isControlled())
-            unit->controlProcessing(*camera, *aimer);
-    }
-};
-
 struct Shot {
     float time;
     Vector3 direction;
@@ -61,25 +48,6 @@ protected:
         build();
     }
 
-    static Animator& animator(GameObject& on, std::initializer_list<const char*> names) {
-        auto c = std::make_shared<AnimatorController>();
-        c->layers.emplace_back();
-        for (const char* name : names) {
-            AnimatorState s;
-            s.name = name;
-            c->layers.back().states.push_back(s);
-        }
-        Animator& a = on.addComponent<Animator>();
-        a.controller = c;
-        return a;
-    }
-
-    static Transform& child(GameObject& parent, const char* name, const Vector3& at) {
-        Transform& t = GameObject::create(name, parent).transform();
-        t.setLocalPosition(at);
-        return t;
-    }
-
     void build() {
         GameObject& root = GameObject::create("ElectroSling");
         s = &root.addComponent<ElectroSling>();
@@ -90,26 +58,27 @@ protected:
         rb.setConstraints(FreezeAll);
         body.addComponent<BoxCollider>().setSize({2.0f, 1.0f, 2.0f});
         s->mainRgBody = Handle<Rigidbody>(rb);
-        s->motionTarget = Handle<Transform>(child(root, "MotionTarget", {}));
-        Transform& ref = child(body, "RotatorRef", {0.0f, 1.0f, 0.0f});
+        s->motionTarget = Handle<Transform>(childAt(root, "MotionTarget", {}));
+        Transform& ref = childAt(body, "RotatorRef", {0.0f, 1.0f, 0.0f});
         ref.setLocalEulerAngles(ElectroSling::ROTATOR_REST);
-        Transform& turret = child(body, "Rotator", {0.0f, 1.0f, 0.0f});
+        Transform& turret = childAt(body, "Rotator", {0.0f, 1.0f, 0.0f});
         turret.setLocalEulerAngles({0.0f, ElectroSling::ROTATOR_REST.y, 0.0f});
         s->rotatorRef = Handle<Transform>(ref);
         s->rotatorCont = Handle<Transform>(turret);
-        s->barelRef = Handle<Transform>(child(ref.gameObject(), "BarelRef", {}));
-        Transform& barrel = child(turret.gameObject(), "Barel", {});
+        s->barelRef = Handle<Transform>(childAt(ref.gameObject(), "BarelRef", {}));
+        Transform& barrel = childAt(turret.gameObject(), "Barel", {});
         s->barelCont = Handle<Transform>(barrel);
         s->barel = Handle<GameObject>(barrel.gameObject());
-        s->shootRef = Handle<Transform>(child(barrel.gameObject(), "ShootRef", {0.0f, 0.0f, 1.5f}));
-        GameObject& loaded = child(barrel.gameObject(), "ProjectileFull", {0.0f, 0.0f, 1.0f}).gameObject();
+        s->shootRef = Handle<Transform>(childAt(barrel.gameObject(), "ShootRef", {0.0f, 0.0f, 1.5f}));
+        GameObject& loaded = childAt(barrel.gameObject(), "ProjectileFull", {0.0f, 0.0f, 1.0f}).gameObject();
         loaded.setActive(false);
         s->projectileFull = Handle<GameObject>(loaded);
         s->projectilePrefab = Handle<GameObject>(projectile.get());
-        s->barelAnimator = Handle<Animator>(animator(barrel.gameObject(), {"Idle", "Arm"}));
-        s->legsAnimator = Handle<Animator>(animator(body, {"Closed", "Open", "Close"}));
-        s->shooterAnimator = Handle<Animator>(animator(turret.gameObject(), {"Closed", "Open", "Close"}));
-        s->vroomAnimator = Handle<Animator>(animator(root, {"VRoomMute", "VRoomOff2", "VRoomOn05"}));
+        s->barelAnimator = Handle<Animator>(stateAnimator(barrel.gameObject(), {"Idle", "Arm"}));
+        s->legsAnimator = Handle<Animator>(stateAnimator(body, {"Closed", "Open", "Close"}));
+        s->shooterAnimator =
+            Handle<Animator>(stateAnimator(turret.gameObject(), {"Closed", "Open", "Close"}));
+        s->vroomAnimator = Handle<Animator>(stateAnimator(root, {"VRoomMute", "VRoomOff2", "VRoomOn05"}));
         buildWheelsAndLegs(root, body, rb);
 
         EnemyDetector& eyes = GameObject::create("Eyes", body).addComponent<EnemyDetector>();
@@ -117,7 +86,7 @@ protected:
         eyes.myUnit = Handle<Bot>(s);
         s->enemyDetector = Handle<EnemyDetector>(eyes);
         TargetPoints& points = root.addComponent<TargetPoints>();
-        points.highestPoint = Handle<Transform>(child(body, "Top", {0.0f, 0.3f, 0.0f}));
+        points.highestPoint = Handle<Transform>(childAt(body, "Top", {0.0f, 0.3f, 0.0f}));
         points.points.emplace_back(body.transform());
         s->targetPoints = Handle<TargetPoints>(points);
         s->init(0, 1.0f, 1.0f, 100.0f, 200.0f, 0.0f, 1.0f, 1.0f, AIMode::GUARD);
@@ -128,7 +97,7 @@ protected:
         std::array<Handle<HingeJoint>*, 3> joints{&s->wheel1Joint, &s->wheel2Joint, &s->wheel3Joint};
         for (size_t i = 0; i < hinges.size(); ++i) {
             GameObject& wheel =
-                child(root, "Wheel", {static_cast<float>(i) - 1.0f, 0.0f, -1.0f}).gameObject();
+                childAt(root, "Wheel", {static_cast<float>(i) - 1.0f, 0.0f, -1.0f}).gameObject();
             wheel.addComponent<Rigidbody>().setUseGravity(false);
             HingeJoint& hinge = wheel.addComponent<HingeJoint>();
             hinge.setConnectedBody(&rb);
@@ -136,7 +105,7 @@ protected:
             *joints[i] = Handle<HingeJoint>(hinge);
         }
         for (Handle<GameObject>* leg : {&s->leg1, &s->leg2, &s->leg3, &s->leg4})
-            *leg = Handle<GameObject>(child(body, "Leg", {}).gameObject());
+            *leg = Handle<GameObject>(childAt(body, "Leg", {}).gameObject());
     }
 
     TestBot& target(int team, const Vector3& at) {
@@ -240,7 +209,7 @@ TEST_P(ElectroSlingGateTest, LaunchesOnlyClearAndOnTarget) {
     if (c.mateInTheWay)
         target(0, {0.0f, 1.0f, 10.0f}).gameObject().getComponent<BoxCollider>()->setSize({3.0f, 3.0f, 1.0f});
     // Seen over the mate's head at its mast, aimed at through the mate's body.
-    Transform& mast = child(enemy.gameObject(), "Mast", {0.0f, 5.0f, 0.0f});
+    Transform& mast = childAt(enemy.gameObject(), "Mast", {0.0f, 5.0f, 0.0f});
     mast.gameObject().setLayer(Layers::UNIT_PARTS);
     mast.gameObject().addComponent<BoxCollider>();
     enemy.targetPoints->highestPoint = Handle<Transform>(mast);
@@ -343,7 +312,7 @@ TEST_F(ElectroSlingTest, DirectControl) {
     eye.transform().setPosition({0.0f, 1.0f, -4.0f});
     Camera& camera = eye.addComponent<Camera>();
     Pilot& pilot = GameObject::create("Pilot").addComponent<Pilot>();
-    pilot.unit = Handle<ElectroSling>(s);
+    pilot.unit = Handle<Bot>(s);
     pilot.camera = Handle<Camera>(camera);
     pilot.aimer = Handle<Transform>(GameObject::create("Aimer").transform());
     pilot.aimer->setPosition({Screen::width() / 2.0f, Screen::height() / 2.0f, 0.0f});

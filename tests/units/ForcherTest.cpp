@@ -29,19 +29,6 @@ float now() {
     return Time::timeSinceLevelLoad();
 }
 
-// Runs the unit's direct control every frame while it is controlled, as the unit controller does.
-class Pilot : public Component {
-public:
-    Handle<Forcher> unit;
-    Handle<Camera> camera;
-    Handle<Transform> aimer;
-
-    void update() override {
-        if (unit && unit->isControlled())
-            unit->controlProcessing(*camera, *aimer);
-    }
-};
-
 struct Shot {
     float time;
     int slot;
@@ -58,25 +45,6 @@ protected:
         build();
     }
 
-    static Animator& animator(GameObject& on, std::initializer_list<const char*> names) {
-        auto c = std::make_shared<AnimatorController>();
-        c->layers.emplace_back();
-        for (const char* name : names) {
-            AnimatorState s;
-            s.name = name;
-            c->layers.back().states.push_back(s);
-        }
-        Animator& a = on.addComponent<Animator>();
-        a.controller = c;
-        return a;
-    }
-
-    static Transform& child(GameObject& parent, const char* name, const Vector3& at) {
-        Transform& t = GameObject::create(name, parent).transform();
-        t.setLocalPosition(at);
-        return t;
-    }
-
     void build() {
         GameObject& root = GameObject::create("Forcher");
         f = &root.addComponent<Forcher>();
@@ -87,26 +55,28 @@ protected:
         rb.setConstraints(FreezeAll);
         body.addComponent<BoxCollider>().setSize({2.0f, 1.0f, 2.0f});
         f->mainRgBody = Handle<Rigidbody>(rb);
-        f->motionTarget = Handle<Transform>(child(root, "MotionTarget", {}));
-        f->hozDirectorRef = Handle<Transform>(child(body, "HozDirectorRef", {0.0f, 1.0f, 0.0f}));
-        Transform& turret = child(body, "HozDirector", {0.0f, 1.0f, 0.0f});
+        f->motionTarget = Handle<Transform>(childAt(root, "MotionTarget", {}));
+        f->hozDirectorRef = Handle<Transform>(childAt(body, "HozDirectorRef", {0.0f, 1.0f, 0.0f}));
+        Transform& turret = childAt(body, "HozDirector", {0.0f, 1.0f, 0.0f});
         f->hozDirector = Handle<Transform>(turret);
         f->leftBonnetRef =
-            Handle<Transform>(child(f->hozDirectorRef->gameObject(), "LB", {-0.5f, 0.0f, 0.0f}));
+            Handle<Transform>(childAt(f->hozDirectorRef->gameObject(), "LB", {-0.5f, 0.0f, 0.0f}));
         f->rightBonnetRef =
-            Handle<Transform>(child(f->hozDirectorRef->gameObject(), "RB", {0.5f, 0.0f, 0.0f}));
-        f->leftBonnet = Handle<Transform>(child(turret.gameObject(), "LB", {-0.5f, 0.0f, 0.0f}));
-        f->rightBonnet = Handle<Transform>(child(turret.gameObject(), "RB", {0.5f, 0.0f, 0.0f}));
+            Handle<Transform>(childAt(f->hozDirectorRef->gameObject(), "RB", {0.5f, 0.0f, 0.0f}));
+        f->leftBonnet = Handle<Transform>(childAt(turret.gameObject(), "LB", {-0.5f, 0.0f, 0.0f}));
+        f->rightBonnet = Handle<Transform>(childAt(turret.gameObject(), "RB", {0.5f, 0.0f, 0.0f}));
         for (size_t i = 0; i < Forcher::SLOTS; ++i) {
             Transform& launcher =
-                child(turret.gameObject(), "Launcher", {-0.45f + 0.3f * static_cast<float>(i), 0.0f, 1.5f});
-            f->projPos[i] = Handle<GameObject>(child(launcher.gameObject(), "Projectile", {}).gameObject());
-            f->projSepAnimator[i] = Handle<Animator>(animator(launcher.gameObject(), {"Idle", "Reload"}));
+                childAt(turret.gameObject(), "Launcher", {-0.45f + 0.3f * static_cast<float>(i), 0.0f, 1.5f});
+            f->projPos[i] = Handle<GameObject>(childAt(launcher.gameObject(), "Projectile", {}).gameObject());
+            f->projSepAnimator[i] =
+                Handle<Animator>(stateAnimator(launcher.gameObject(), {"Idle", "Reload"}));
         }
         f->projectilePrefab = Handle<GameObject>(projectile.get());
-        f->bodyAnimator = Handle<Animator>(animator(body, {"Closed", "Transform", "DeTransform", "Reload"}));
-        f->connsAnimator = Handle<Animator>(animator(turret.gameObject(), {"ConnsDown", "ConnsUp"}));
-        f->vroomAnimator = Handle<Animator>(animator(root, {"VRoomMute", "VRoomOff2", "VRoomOn0"}));
+        f->bodyAnimator =
+            Handle<Animator>(stateAnimator(body, {"Closed", "Transform", "DeTransform", "Reload"}));
+        f->connsAnimator = Handle<Animator>(stateAnimator(turret.gameObject(), {"ConnsDown", "ConnsUp"}));
+        f->vroomAnimator = Handle<Animator>(stateAnimator(root, {"VRoomMute", "VRoomOff2", "VRoomOn0"}));
         buildShield(body);
 
         EnemyDetector& eyes = GameObject::create("Eyes", body).addComponent<EnemyDetector>();
@@ -114,7 +84,7 @@ protected:
         eyes.myUnit = Handle<Bot>(f);
         f->enemyDetector = Handle<EnemyDetector>(eyes);
         TargetPoints& points = root.addComponent<TargetPoints>();
-        points.highestPoint = Handle<Transform>(child(body, "Top", {0.0f, 0.3f, 0.0f}));
+        points.highestPoint = Handle<Transform>(childAt(body, "Top", {0.0f, 0.3f, 0.0f}));
         points.points.emplace_back(body.transform());
         f->targetPoints = Handle<TargetPoints>(points);
         f->init(0, 1.0f, 1.0f, 50.0f, 100.0f, 0.0f, 1.0f, 1.0f, AIMode::GUARD);
@@ -301,7 +271,7 @@ TEST_F(ForcherTest, DirectControlFiresSlotBySlotAndDropsAPartialLoad) {
     eye.transform().setPosition({0.0f, 1.0f, -4.0f});
     Camera& camera = eye.addComponent<Camera>();
     Pilot& pilot = GameObject::create("Pilot").addComponent<Pilot>();
-    pilot.unit = Handle<Forcher>(f);
+    pilot.unit = Handle<Bot>(f);
     pilot.camera = Handle<Camera>(camera);
     pilot.aimer = Handle<Transform>(GameObject::create("Aimer").transform());
     pilot.aimer->setPosition({Screen::width() / 2.0f, Screen::height() / 2.0f, 0.0f});

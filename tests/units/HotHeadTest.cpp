@@ -31,18 +31,6 @@ float now() {
     return Time::timeSinceLevelLoad();
 }
 
-// Runs the unit's direct control every frame while it is controlled, as the unit controller does.
-class Pilot : public Component {
-public:
-    Handle<HotHead> unit;
-
-    void update() override {
-        Transform& aimer = transform();
-        if (unit && unit->isControlled())
-            unit->controlProcessing(*Camera::main(), aimer);
-    }
-};
-
 // A HotHead on a frozen body at the origin, facing +z, its head with two hit triggers in front.
 class HotHeadTest : public ::testing::Test {
 protected:
@@ -51,19 +39,6 @@ protected:
         Random::global().seed(11);
         map = &makeSandbox();
         build();
-    }
-
-    static Animator& animator(GameObject& on, std::initializer_list<const char*> names) {
-        auto c = std::make_shared<AnimatorController>();
-        c->layers.emplace_back();
-        for (const char* name : names) {
-            AnimatorState s;
-            s.name = name;
-            c->layers.back().states.push_back(s);
-        }
-        Animator& a = on.addComponent<Animator>();
-        a.controller = c;
-        return a;
     }
 
     static GameObject& child(GameObject& parent, const char* name, const Vector3& at) {
@@ -84,10 +59,10 @@ protected:
         h->mainRgBody = Handle<Rigidbody>(rb);
         h->motionTarget = Handle<Transform>(child(root, "MotionTarget", {}).transform());
         h->bodyRef = Handle<Transform>(child(body, "BodyRef", {0.0f, 0.5f, 0.3f}).transform());
-        h->bodyAnimator = Handle<Animator>(animator(body, {"Normal", "Transform", "DeTransform"}));
-        h->gunLAnimator = Handle<Animator>(animator(child(body, "GunL", {}), {"Shown", "Hide", "Show"}));
-        h->gunRAnimator = Handle<Animator>(animator(child(body, "GunR", {}), {"Shown", "Hide", "Show"}));
-        h->legsAnimator = Handle<Animator>(animator(
+        h->bodyAnimator = Handle<Animator>(stateAnimator(body, {"Normal", "Transform", "DeTransform"}));
+        h->gunLAnimator = Handle<Animator>(stateAnimator(child(body, "GunL", {}), {"Shown", "Hide", "Show"}));
+        h->gunRAnimator = Handle<Animator>(stateAnimator(child(body, "GunR", {}), {"Shown", "Hide", "Show"}));
+        h->legsAnimator = Handle<Animator>(stateAnimator(
             child(body, "Legs", {}), {"LegsIdle", "LegsWalk", "LegsRun2", "LegsWalkBackwards", "LegsJump"}));
         for (Handle<GameObject>* setter : {&h->footSetterL, &h->footSetterR}) {
             GameObject& o = child(body, "FootSetter", {});
@@ -249,7 +224,7 @@ TEST_F(HotHeadTest, DirectControlJumpsAndHoldsChangesForTheRefill) {
     GameObject& eye = GameObject::create("Main Camera");
     eye.setTag("MainCamera");
     eye.addComponent<Camera>();
-    GameObject::create("Pilot").addComponent<Pilot>().unit = Handle<HotHead>(h);
+    GameObject::create("Pilot").addComponent<Pilot>().unit = Handle<Bot>(h);
     ControlMenu& pad = GameObject::create("ControlPad").addComponent<ControlMenu>();
     wake();
     h->takeControl();

@@ -32,19 +32,6 @@ float now() {
     return Time::timeSinceLevelLoad();
 }
 
-// Runs the unit's direct control every frame while it is controlled, as the unit controller does.
-class Pilot : public Component {
-public:
-    Handle<Turtle> unit;
-    Handle<Camera> camera;
-    Handle<Transform> aimer;
-
-    void update() override {
-        if (unit && unit->isControlled())
-            unit->controlProcessing(*camera, *aimer);
-    }
-};
-
 struct Shot {
     float time;
     int gun;
@@ -79,18 +66,6 @@ protected:
         return c;
     }
 
-    static Animator& animator(GameObject& on, std::initializer_list<const char*> names) {
-        Animator& a = on.addComponent<Animator>();
-        a.controller = controller(names);
-        return a;
-    }
-
-    static Transform& child(GameObject& parent, const char* name, const Vector3& at) {
-        Transform& t = GameObject::create(name, parent).transform();
-        t.setLocalPosition(at);
-        return t;
-    }
-
     void build() {
         GameObject& root = GameObject::create("Turtle");
         turtle = &root.addComponent<Turtle>();
@@ -106,12 +81,12 @@ protected:
         turretBody.setUseGravity(false);
         turretBody.setConstraints(FreezeAll);
         turtle->upperBody = Handle<Rigidbody>(turretBody);
-        turtle->motionTarget = Handle<Transform>(child(root, "MotionTarget", {0.0f, 0.0f, 50.0f}));
-        turtle->dirRef = Handle<Transform>(child(body, "DirRef", {}));
-        Transform& ref = child(body, "UpperBodyRef", {0.0f, 1.0f, 0.0f});
+        turtle->motionTarget = Handle<Transform>(childAt(root, "MotionTarget", {0.0f, 0.0f, 50.0f}));
+        turtle->dirRef = Handle<Transform>(childAt(body, "DirRef", {}));
+        Transform& ref = childAt(body, "UpperBodyRef", {0.0f, 1.0f, 0.0f});
         turtle->upperBodyRef = Handle<Transform>(ref);
-        turtle->gunDirRef = Handle<Transform>(child(ref.gameObject(), "GunDirRef", {}));
-        Transform& guns = child(body, "GunDir", {0.0f, 1.0f, 0.0f});
+        turtle->gunDirRef = Handle<Transform>(childAt(ref.gameObject(), "GunDirRef", {}));
+        Transform& guns = childAt(body, "GunDir", {0.0f, 1.0f, 0.0f});
         turtle->gunDir = Handle<Transform>(guns);
         addGun(guns, 1, -GUN_X, turtle->shooter1, turtle->shootPoint1);
         addGun(guns, 2, 0.0f, turtle->shooter2, turtle->shootPoint2);
@@ -122,18 +97,20 @@ protected:
         eyes.myUnit = Handle<Bot>(turtle);
         turtle->enemyDetector = Handle<EnemyDetector>(eyes);
         TargetPoints& points = root.addComponent<TargetPoints>();
-        points.highestPoint = Handle<Transform>(child(body, "Top", {0.0f, 0.3f, 0.0f}));
+        points.highestPoint = Handle<Transform>(childAt(body, "Top", {0.0f, 0.3f, 0.0f}));
         points.points.emplace_back(body.transform());
         turtle->targetPoints = Handle<TargetPoints>(points);
-        turtle->bodyAnimator = Handle<Animator>(animator(turret, {"Closed", "Transform", "DeTransform"}));
-        turtle->legsAnimator = Handle<Animator>(animator(body, {"LegsIdle", "LegsWalk", "LegsWalkFast"}));
-        turtle->gunRotatorAnimator = Handle<Animator>(animator(guns.gameObject(), {"Idle", "Shoot"}));
+        turtle->bodyAnimator =
+            Handle<Animator>(stateAnimator(turret, {"Closed", "Transform", "DeTransform"}));
+        turtle->legsAnimator =
+            Handle<Animator>(stateAnimator(body, {"LegsIdle", "LegsWalk", "LegsWalkFast"}));
+        turtle->gunRotatorAnimator = Handle<Animator>(stateAnimator(guns.gameObject(), {"Idle", "Shoot"}));
         turtle->init(0, 1.0f, 1.0f, 50.0f, 100.0f, 0.0f, 1.0f, 1.0f, AIMode::GUARD);
     }
 
     void addGun(Transform& guns, int n, float x, Handle<BulletShooter>& shooter, Handle<Transform>& point) {
         Transform& muzzle =
-            child(guns.gameObject(), ("ShootPoint" + std::to_string(n)).c_str(), {x, 0.0f, 1.5f});
+            childAt(guns.gameObject(), ("ShootPoint" + std::to_string(n)).c_str(), {x, 0.0f, 1.5f});
         BulletShooter& gun = muzzle.gameObject().addComponent<BulletShooter>();
         gun.bulletPrefab = Handle<GameObject>(bullet.get());
         gun.maxAngle = 15.0f;
@@ -330,7 +307,7 @@ TEST_F(TurtleTest, ControlTakenMidBurstClosesAndFiresItsOwnBursts) {
     eye.transform().setPosition({0.0f, 1.0f, -4.0f});
     Camera& camera = eye.addComponent<Camera>();
     Pilot& pilot = GameObject::create("Pilot").addComponent<Pilot>();
-    pilot.unit = Handle<Turtle>(turtle);
+    pilot.unit = Handle<Bot>(turtle);
     pilot.camera = Handle<Camera>(camera);
     pilot.aimer = Handle<Transform>(GameObject::create("Aimer").transform());
     pilot.aimer->setPosition({Screen::width() / 2.0f, Screen::height() / 2.0f, 0.0f});
