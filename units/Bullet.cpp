@@ -7,9 +7,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "sandbox/SandboxMainScript.h"
-#include "units/BattleStats.h"
 #include "units/Bot.h"
-#include "units/BotDamageTaker.h"
 #include "units/WeaponEffects.h"
 
 namespace kx {
@@ -48,10 +46,7 @@ void Bullet::hitTarget() {
     Collider& collider = *hit.collider;
     WeaponEffects::playSound(hitMetalSound, HIT_SOUND_VOLUME, hit.point);
     GameObject* effect = hitMetalEffect ? &Object::instantiate(*hitMetalEffect, transform(), false) : nullptr;
-    if (const auto* taker = collider.gameObject().getComponent<BotDamageTaker>())
-        if (const Bot* unit = taker->bot.get();
-            unit && unit->isAlive() && Bot::hitCounts(unit->getTeam(), shotter.get()))
-            BattleStats::countHit();
+    WeaponEffects::countStrike(collider, shotter.get());
     WeaponEffects::damageHit(collider, damage, shotter.get());
     Rigidbody* body = Utils::getRigidBody(collider.transform());
     if (body)

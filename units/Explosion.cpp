@@ -7,6 +7,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "sandbox/Block.h"
+#include "units/BattleStats.h"
 #include "units/Bot.h"
 #include "units/BotComponent.h"
 #include "units/BotComponentDamageTaker.h"
@@ -105,6 +106,12 @@ void Explosion::damageAll() {
         if (Block* block = entry.block.get())
             block->damage(entry.damage);
     Bot* attacker = WeaponEffects::ownerBot(owner.get());
+    for (const Entry<Bot>& entry : affectedBots)
+        if (const Bot* unit = entry.target.get();
+            unit && unit->isAlive() && Bot::hitCounts(unit->getTeam(), attacker)) {
+            BattleStats::countHit(); // one blast, one hit
+            break;
+        }
     damageEach(affectedBots, attacker);
     damageEach(affectedBotComponents, attacker);
 }

@@ -79,6 +79,7 @@ void Explosion2::hitUnit(Collider& other, Bot* attacker) {
             nearest = body;
         }
     }
+    WeaponEffects::countStrike(*unit, attacker);
     unit->doDamageCheckFriendlyFire(damage, attacker);
     pushAway(nearest);
 }

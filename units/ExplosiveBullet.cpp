@@ -4,12 +4,15 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "sandbox/SandboxMainScript.h"
+#include "units/BattleStats.h"
 #include "units/Explosion.h"
 #include "units/WeaponEffects.h"
 
 namespace kx {
 
+// Every shell is given its owner once, as it is fired.
 void ExplosiveBullet::setOwner(Transform& ownerTransform) {
+    BattleStats::countShot();
     owner = Handle<Transform>(&ownerTransform);
     if (Explosion* blast = explosionScript.get())
         blast->owner = owner;

@@ -9,6 +9,7 @@
 #include "platform/effects/ParticleSystem.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/Rigidbody.h"
+#include "units/BattleStats.h"
 #include "units/ControlMenu.h"
 #include "units/EnemyDetector.h"
 #include "units/HotHeadHitMaster.h"
@@ -91,6 +92,7 @@ void HotHead::notWalk() {
 
 void HotHead::jump(const Vector3& direction) {
     nextTimeCanJump = now() + JUMP_GAP;
+    BattleStats::countShot(); // a jump is the HotHead's attack
     if (Transform* target = motionTarget.get())
         target->setPosition(getPos() + direction * JUMP_TARGET_DISTANCE);
     if (HotHeadHitMaster* master = hitMaster.get())

@@ -10,6 +10,7 @@
 #include "units/BotComponent.h"
 #include "units/BotComponentDamageTaker.h"
 #include "units/BotDamageTaker.h"
+#include "units/WeaponEffects.h"
 
 #include <algorithm>
 
@@ -46,8 +47,10 @@ void HotHeadHitMaster::processHit(Transform& hitTransform) {
         firstTime(blocksHit, block))
         block->damage(d);
     const BotDamageTaker* unitTaker = hitTransform.getComponent<BotDamageTaker>();
-    if (Bot* unit = unitTaker ? unitTaker->bot.get() : nullptr; firstTime(botsHit, unit))
+    if (Bot* unit = unitTaker ? unitTaker->bot.get() : nullptr; firstTime(botsHit, unit)) {
+        WeaponEffects::countStrike(*unit, owner);
         unit->doDamageCheckFriendlyFire(d, owner);
+    }
     const BotComponentDamageTaker* partTaker = hitTransform.getComponent<BotComponentDamageTaker>();
     if (BotComponent* part = partTaker ? partTaker->botComponent.get() : nullptr;
         firstTime(botComponentsHit, part))

@@ -7,6 +7,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "sandbox/SandboxMainScript.h"
+#include "units/BattleStats.h"
 #include "units/Bot.h"
 #include "units/WeaponEffects.h"
 
@@ -16,6 +17,7 @@ void SolidProjectile::init(Bot* shotterUnit, Transform& ownerTransform, float da
     shotter = Handle<Bot>(shotterUnit);
     owner = Handle<Transform>(&ownerTransform);
     damage *= damageMultiplier;
+    BattleStats::countShot();
 }
 
 void SolidProjectile::start() {
@@ -55,6 +57,7 @@ void SolidProjectile::stick(const RaycastHit& landing, GameObject* mark, const A
         const bool ground = collider.gameObject().layer() == Layers::GROUND;
         mark->transform().setParent(ground ? owner.get() : &collider.transform(), true);
     }
+    WeaponEffects::countStrike(collider, shotter.get());
     WeaponEffects::damageHit(collider, damage, shotter.get());
     if (Rigidbody* body = landing.rigidbody)
         body->addForce(transform().forward() * force, ForceMode::Impulse);

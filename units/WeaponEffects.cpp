@@ -10,6 +10,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "sandbox/Block.h"
+#include "units/BattleStats.h"
 #include "units/Bot.h"
 #include "units/BotComponent.h"
 #include "units/BotComponentDamageTaker.h"
@@ -33,6 +34,17 @@ float WeaponEffects::lookAhead(const Vector3& origin, const Vector3& direction, 
 void WeaponEffects::damageHit(const Collider& collider, float damage, Bot* attacker) {
     damageBlock(collider.transform(), damage);
     damageMarked(collider.gameObject(), damage, attacker);
+}
+
+void WeaponEffects::countStrike(const Collider& collider, const Bot* shooter) {
+    if (const auto* taker = collider.gameObject().getComponent<BotDamageTaker>())
+        if (const Bot* unit = taker->bot.get())
+            countStrike(*unit, shooter);
+}
+
+void WeaponEffects::countStrike(const Bot& victim, const Bot* shooter) {
+    if (victim.isAlive() && Bot::hitCounts(victim.getTeam(), shooter))
+        BattleStats::countHit();
 }
 
 void WeaponEffects::damageBlock(const Transform& hitTransform, float damage) {

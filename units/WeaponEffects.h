@@ -28,6 +28,10 @@ public:
 
     // The block the collider belongs to, then the unit and the unit part its own object marks.
     static void damageHit(const Collider& collider, float damage, Bot* attacker);
+    // For the battle's statistics: a strike on the collider counts as a hit when it belongs to a
+    // living unit that the shooter may hurt.
+    static void countStrike(const Collider& collider, const Bot* shooter);
+    static void countStrike(const Bot& victim, const Bot* shooter);
     static void damageBlock(const Transform& hitTransform, float damage);
     static void damageMarked(const GameObject& hitObject, float damage, Bot* attacker);
 
