@@ -120,13 +120,6 @@ Animator& barelAnimator(GameObject& barrel) {
     return animator(barrel, {state("Idle", 0.1f), arm});
 }
 
-Animator& vroomAnimator(GameObject& object) {
-    return animator(object,
-                    {state("VRoomMute", 0.1f, {curve("Exhaust", "localScale.y", {{0.0f, 0.0f}})}, true),
-                     state("VRoomOff2", 0.5f, {curve("Exhaust", "localScale.y", {{0.0f, 0.3f}})}, true),
-                     state("VRoomOn05", 0.5f, {curve("Exhaust", "localScale.y", {{0.0f, 1.0f}})}, true)});
-}
-
 struct Build {
     GameObject& root;
     ElectroSling& sling;
@@ -241,15 +234,11 @@ void buildSenses(Build& b) {
 void buildSounds(Build& b) {
     ElectroSling& s = b.sling;
     unitSources(*b.body, s);
-    GameObject& engine = child(*b.body, "Vroom", Vector3::zero(), Layers::UNIT_PARTS);
-    AudioSource& vroom = unitSource(engine, 3.0f, 60.0f);
-    vroom.setClip(sound("ElectroSlingEngine", 2.0f));
-    vroom.setLoop(true);
-    s.vroomAudioSource = Handle<AudioSource>(vroom);
     // The exhaust's plume shows the engine's level.
-    mesh(child(engine, "Exhaust", {0.0f, 0.6f, -1.5f}, Layers::UNIT_PARTS),
-         MeshShape::box({0.12f, 0.4f, 0.12f}));
-    s.vroomAnimator = Handle<Animator>(vroomAnimator(engine));
+    const EngineSound engine =
+        engineSound(*b.body, "ElectroSlingEngine", "VRoomOn05", {0.0f, 0.6f, -1.5f}, {0.12f, 0.4f, 0.12f});
+    s.vroomAudioSource = Handle<AudioSource>(engine.source);
+    s.vroomAnimator = Handle<Animator>(engine.level);
     s.transformSound = sound("ElectroSlingTransform", 1.5f);
     s.deTransformSound = sound("ElectroSlingDeTransform", 2.0f);
     s.armSound = sound("ElectroSlingArm", 1.5f);

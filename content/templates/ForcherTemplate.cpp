@@ -108,13 +108,6 @@ Animator& separatorAnimator(GameObject& launcher) {
                                                        {{0.0f, UNLOADED_Y}, {SEPARATOR_CLIP, LOADED_Y}})})});
 }
 
-Animator& vroomAnimator(GameObject& object) {
-    return animator(object,
-                    {state("VRoomMute", 0.1f, {curve("Exhaust", "localScale.y", {{0.0f, 0.0f}})}, true),
-                     state("VRoomOff2", 0.5f, {curve("Exhaust", "localScale.y", {{0.0f, 0.3f}})}, true),
-                     state("VRoomOn0", 0.5f, {curve("Exhaust", "localScale.y", {{0.0f, 1.0f}})}, true)});
-}
-
 struct Build {
     GameObject& root;
     Forcher& forcher;
@@ -270,15 +263,11 @@ void buildSenses(Build& b) {
 void buildSounds(Build& b) {
     Forcher& f = b.forcher;
     unitSources(*b.body, f);
-    GameObject& engine = child(*b.body, "Vroom", Vector3::zero(), Layers::UNIT_PARTS);
-    AudioSource& vroom = unitSource(engine, 3.0f, 60.0f);
-    vroom.setClip(sound("ForcherEngine", 2.0f));
-    vroom.setLoop(true);
-    f.vroomAudioSource = Handle<AudioSource>(vroom);
     // The exhaust's plume shows the engine's level.
-    mesh(child(engine, "Exhaust", {0.0f, 0.5f, -1.3f}, Layers::UNIT_PARTS),
-         MeshShape::box({0.1f, 0.4f, 0.1f}));
-    f.vroomAnimator = Handle<Animator>(vroomAnimator(engine));
+    const EngineSound engine =
+        engineSound(*b.body, "ForcherEngine", "VRoomOn0", {0.0f, 0.5f, -1.3f}, {0.1f, 0.4f, 0.1f});
+    f.vroomAudioSource = Handle<AudioSource>(engine.source);
+    f.vroomAnimator = Handle<Animator>(engine.level);
     f.transformSound = sound("ForcherTransform", 1.5f);
     f.deTransformSound = sound("ForcherDeTransform", 1.5f);
     f.reloadSound = sound("ForcherReload", 1.0f);

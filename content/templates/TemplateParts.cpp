@@ -178,6 +178,20 @@ PhysicMaterialRef physicMaterial(const char* name, float friction) {
     return material;
 }
 
+EngineSound engineSound(GameObject& body, const char* clipName, const char* runningState,
+                        const Vector3& exhaustAt, const Vector3& exhaustSize) {
+    GameObject& engine = child(body, "Vroom", Vector3::zero(), Layers::UNIT_PARTS);
+    AudioSource& source = unitSource(engine, 3.0f, 60.0f);
+    source.setClip(sound(clipName, 2.0f));
+    source.setLoop(true);
+    mesh(child(engine, "Exhaust", exhaustAt, Layers::UNIT_PARTS), MeshShape::box(exhaustSize));
+    Animator& level = animator(
+        engine, {state("VRoomMute", 0.1f, {curve("Exhaust", "localScale.y", {{0.0f, 0.0f}})}, true),
+                 state("VRoomOff2", 0.5f, {curve("Exhaust", "localScale.y", {{0.0f, 0.3f}})}, true),
+                 state(runningState, 0.5f, {curve("Exhaust", "localScale.y", {{0.0f, 1.0f}})}, true)});
+    return {source, level};
+}
+
 void ghost(GameObject& root, const char* unitName,
            const std::function<void(GameObject& look, const MaterialRef& material)>& shapes,
            const Vector3& volumeSize, const Vector3& volumeCenter) {

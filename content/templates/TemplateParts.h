@@ -77,6 +77,15 @@ WalkingStandIn& walkingStandIn(GameObject& root, Bot& unit, const Handle<Animato
                                const WalkSettings& settings);
 PhysicMaterialRef physicMaterial(const char* name, float friction);
 
+// A vehicle's engine: a looping sound, and an animator of its level ("VRoomMute", "VRoomOff2" and
+// the running state `runningState`) shown by an exhaust plume at `exhaustAt`.
+struct EngineSound {
+    AudioSource& source;
+    Animator& level;
+};
+EngineSound engineSound(GameObject& body, const char* clipName, const char* runningState,
+                        const Vector3& exhaustAt, const Vector3& exhaustSize);
+
 // A placement ghost: a free ("Blue") and an obstructed ("Red") look, each drawn by `shapes` in its
 // material, and the trigger volume the unit would take up.
 void ghost(GameObject& root, const char* unitName,
