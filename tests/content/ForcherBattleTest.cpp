@@ -85,7 +85,7 @@ TEST_F(ForcherBattleTest, ItDrivesToAMoveOrder) {
 }
 
 // The two fight until one of them dies: the Forcher's projectiles hit the Turtle and the Turtle's
-// bullets spend the force field before the hull.
+// bullets spend the force field before the hull; a Forcher dies from damage.
 TEST_F(ForcherBattleTest, AForcherAndATurtleFightToADeath) {
     Forcher& forcher =
         place<Forcher>(ForcherTemplates::UNIT_INDEX, 0, {-12.0f, 0.0f, 0.0f}, Vector3::right());
@@ -101,6 +101,12 @@ TEST_F(ForcherBattleTest, AForcherAndATurtleFightToADeath) {
                                                    << forcher.health << ", Turtle " << turtle.health;
     EXPECT_LT(turtle.health, Turtle::INIT_HEALTH) << "the Forcher never hit";
     EXPECT_LT(forcher.forceShieldBotComponent->getHealth(), shieldHealth) << "the field took no bullet";
+
+    if (forcher.isAlive())
+        forcher.doDamage(forcher.health + 1.0f, &turtle);
+    engine.runFrame(STEP);
+    EXPECT_FALSE(forcher.isAlive());
+    EXPECT_EQ(forcher.bodyAnimator.get(), nullptr) << "its animators stay after death";
 }
 
 } // namespace
