@@ -3,6 +3,7 @@
 #include "content/PhysicsLayers.h"
 #include "content/scenes/MainMenuScene.h"
 #include "content/scenes/StartUpScene.h"
+#include "content/templates/BerserkerTemplate.h"
 #include "content/templates/DroidTemplate.h"
 #include "content/templates/EffectTemplates.h"
 #include "content/templates/ElectroSlingTemplate.h"
@@ -31,6 +32,7 @@ void registerContent() {
     registerDroidTemplates();
     registerElectroSlingTemplates();
     registerHotHeadTemplates();
+    registerBerserkerTemplates();
     // Empty until the sandbox and the robot editor build their own.
     SceneManager::registerScene(std::string(GameSettings::SANDBOX_SCENE_NAME), [] {});
     SceneManager::registerScene(std::string(GameSettings::KRANIX_CREATOR_SCENE_NAME), [] {});
