@@ -273,19 +273,6 @@ void buildArms(Build& b) {
     u.armsAnimator = Handle<Animator>(armsAnimator(*b.body));
 }
 
-ParticleSystem& muzzleFlash(GameObject& muzzle) {
-    ParticleSystem& flash = muzzle.addComponent<ParticleSystem>();
-    ParticleSystem::Settings& s = flash.settings();
-    s.burstCount = 5;
-    s.emissionRate = 0.0f;
-    s.looping = false;
-    s.playOnAwake = false;
-    s.duration = 0.05f;
-    s.startSpeed = 2.0f;
-    s.startLifetime = 0.06f;
-    return flash;
-}
-
 // Gun index (0 to 4) on its mount: a barrel that slides out as the gun opens, a muzzle at its end.
 void gun(Build& b, GameObject& mount, size_t index) {
     const std::string n = std::to_string(index + 1);
@@ -295,14 +282,9 @@ void gun(Build& b, GameObject& mount, size_t index) {
         mesh(barrel, MeshShape::box({0.12f, 0.12f, BARREL_LENGTH}, {0.0f, 0.0f, BARREL_LENGTH / 2.0f})));
     GameObject& muzzle =
         child(gunObject, ("ShootPoint" + n).c_str(), {0.0f, 0.0f, BARREL_LENGTH}, Layers::UNIT_PARTS);
-    BulletShooter& shooter = muzzle.addComponent<BulletShooter>();
-    shooter.shootSound = sound("BerserkerGunShot", 0.2f);
-    shooter.muzzleFlash = Handle<ParticleSystem>(muzzleFlash(muzzle));
-    shooter.shootingRecoilRgBody = b.unit.mainRgBody;
-    shooter.bulletPrefab = Handle<GameObject>(Resources::load(EffectPaths::BERSERKER_BULLET));
-    shooter.maxAngle = GUN_MAX_ANGLE;
-    shooter.shootingRecoil = GUN_RECOIL;
-    shooter.shootingVolume = GUN_VOLUME;
+    BulletShooter& shooter = bulletGun(
+        muzzle, b.unit.mainRgBody,
+        {EffectPaths::BERSERKER_BULLET, "BerserkerGunShot", 0.2f, 5, GUN_MAX_ANGLE, GUN_RECOIL, GUN_VOLUME});
     Berserker& u = b.unit;
     u.bulletShooter[index] = Handle<BulletShooter>(shooter);
     u.shootPoint[index] = Handle<Transform>(muzzle.transform());

@@ -173,23 +173,9 @@ void gun(Build& b, float x, const char* name, Handle<Transform>& mountRef, Handl
     GameObject& mount = child(*b.upper, name, {x, 0.0f, 0.1f}, Layers::UNIT_PARTS);
     b.colours.meshes2.emplace_back(mesh(mount, MeshShape::box({0.1f, 0.1f, MUZZLE.z}, MUZZLE / 2.0f)));
     GameObject& muzzle = child(mount, "ShootPoint", MUZZLE, Layers::UNIT_PARTS);
-    ParticleSystem& flash = muzzle.addComponent<ParticleSystem>();
-    ParticleSystem::Settings& s = flash.settings();
-    s.burstCount = 4;
-    s.emissionRate = 0.0f;
-    s.looping = false;
-    s.playOnAwake = false;
-    s.duration = 0.05f;
-    s.startSpeed = 2.0f;
-    s.startLifetime = 0.06f;
-    BulletShooter& shooter = muzzle.addComponent<BulletShooter>();
-    shooter.shootSound = sound("DroidGunShot", 0.2f);
-    shooter.muzzleFlash = Handle<ParticleSystem>(flash);
-    shooter.shootingRecoilRgBody = b.droid.mainRgBody;
-    shooter.bulletPrefab = Handle<GameObject>(Resources::load(EffectPaths::DROID_BULLET));
-    shooter.maxAngle = GUN_MAX_ANGLE;
-    shooter.shootingRecoil = GUN_RECOIL;
-    shooter.shootingVolume = GUN_VOLUME;
+    BulletShooter& shooter = bulletGun(
+        muzzle, b.droid.mainRgBody,
+        {EffectPaths::DROID_BULLET, "DroidGunShot", 0.2f, 4, GUN_MAX_ANGLE, GUN_RECOIL, GUN_VOLUME});
     mountRef = Handle<Transform>(mount.transform());
     shooterRef = Handle<BulletShooter>(shooter);
     pointRef = Handle<Transform>(muzzle.transform());

@@ -3,10 +3,13 @@
 #include "content/templates/TurtleTemplate.h"
 #include "foundation/Layers.h"
 #include "foundation/PrefabsManager.h"
+#include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
+#include "platform/effects/ParticleSystem.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/BoxCollider.h"
 #include "units/Bot.h"
+#include "units/BulletShooter.h"
 #include "units/EnemyDetector.h"
 #include "units/HealthBar.h"
 #include "units/SelectionCircle.h"
@@ -176,6 +179,28 @@ PhysicMaterialRef physicMaterial(const char* name, float friction) {
     material->staticFriction = friction;
     material->frictionCombine = PhysicMaterialCombine::Minimum;
     return material;
+}
+
+BulletShooter& bulletGun(GameObject& muzzle, const Handle<Rigidbody>& recoilBody,
+                         const GunSettings& settings) {
+    ParticleSystem& flash = muzzle.addComponent<ParticleSystem>();
+    ParticleSystem::Settings& s = flash.settings();
+    s.burstCount = settings.flashParticles;
+    s.emissionRate = 0.0f;
+    s.looping = false;
+    s.playOnAwake = false;
+    s.duration = 0.05f;
+    s.startSpeed = 2.0f;
+    s.startLifetime = 0.06f;
+    BulletShooter& shooter = muzzle.addComponent<BulletShooter>();
+    shooter.shootSound = sound(settings.shotSound, settings.shotSoundLength);
+    shooter.muzzleFlash = Handle<ParticleSystem>(flash);
+    shooter.shootingRecoilRgBody = recoilBody;
+    shooter.bulletPrefab = Handle<GameObject>(Resources::load(settings.bulletPath));
+    shooter.maxAngle = settings.maxAngle;
+    shooter.shootingRecoil = settings.recoil;
+    shooter.shootingVolume = settings.volume;
+    return shooter;
 }
 
 EngineSound engineSound(GameObject& body, const char* clipName, const char* runningState,

@@ -19,6 +19,8 @@
 // The small builders every unit template is made of.
 namespace kx {
 class Bot;
+class BulletShooter;
+class Rigidbody;
 class EnemyDetector;
 class NavMeshAgent;
 class TargetPoints;
@@ -76,6 +78,19 @@ struct WalkSettings {
 WalkingStandIn& walkingStandIn(GameObject& root, Bot& unit, const Handle<Animator>& legs,
                                const WalkSettings& settings);
 PhysicMaterialRef physicMaterial(const char* name, float friction);
+
+// A bullet gun at its muzzle, with a muzzle flash; its recoil kicks recoilBody.
+struct GunSettings {
+    const char* bulletPath;
+    const char* shotSound;
+    float shotSoundLength;
+    int flashParticles;
+    float maxAngle;
+    float recoil;
+    float volume;
+};
+BulletShooter& bulletGun(GameObject& muzzle, const Handle<Rigidbody>& recoilBody,
+                         const GunSettings& settings);
 
 // A vehicle's engine: a looping sound, and an animator of its level ("VRoomMute", "VRoomOff2" and
 // the running state `runningState`) shown by an exhaust plume at `exhaustAt`.

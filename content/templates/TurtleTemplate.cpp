@@ -253,24 +253,9 @@ BulletShooter& gun(Build& b, GameObject& guns, size_t index, const char* barrelN
                                Layers::UNIT_PARTS);
     b.colours.meshes2.emplace_back(mesh(barrel, MeshShape::box({0.12f, 0.12f, BARREL_LENGTH})));
     GameObject& muzzle = child(guns, muzzleName, MUZZLES[index], Layers::UNIT_PARTS);
-    ParticleSystem& flash = muzzle.addComponent<ParticleSystem>();
-    ParticleSystem::Settings& s = flash.settings();
-    s.burstCount = 6;
-    s.emissionRate = 0.0f;
-    s.looping = false;
-    s.playOnAwake = false;
-    s.duration = 0.05f;
-    s.startSpeed = 2.0f;
-    s.startLifetime = 0.08f;
-    BulletShooter& shooter = muzzle.addComponent<BulletShooter>();
-    shooter.shootSound = sound("TurtleGunShot", 0.25f);
-    shooter.muzzleFlash = Handle<ParticleSystem>(flash);
-    shooter.shootingRecoilRgBody = b.turtle.upperBody;
-    shooter.bulletPrefab = Handle<GameObject>(Resources::load(EffectPaths::TURTLE_BULLET));
-    shooter.maxAngle = GUN_MAX_ANGLE;
-    shooter.shootingRecoil = GUN_RECOIL;
-    shooter.shootingVolume = GUN_VOLUME;
-    return shooter;
+    return bulletGun(
+        muzzle, b.turtle.upperBody,
+        {EffectPaths::TURTLE_BULLET, "TurtleGunShot", 0.25f, 6, GUN_MAX_ANGLE, GUN_RECOIL, GUN_VOLUME});
 }
 
 void buildGuns(Build& b) {
