@@ -138,7 +138,7 @@ void Berserker::AIProcessing() {
     const EnemyDetector* detector = enemyDetector.get();
     Bot* enemy = detector ? detector->getClosestVisibleAliveEnemy() : nullptr;
     processMovement(enemy);
-    processTransformControl(enemy != nullptr);
+    processTransformControl(enemy != nullptr, TRANSFORM_DELAY_MAX, CLOSE_DELAY_MAX);
     processTransformation();
     processAttack(enemy);
 }
@@ -244,35 +244,6 @@ void Berserker::chooseMovement(Bot& enemy) {
 void Berserker::standStill() {
     stop();
     crossFadeLegs("LegsIdle", LEGS_FADE, 0.0f);
-}
-
-void Berserker::processTransformControl(bool enemySeen) {
-    switch (transformControlState) {
-    case 0:
-        needToTransform = false;
-        if (enemySeen) {
-            transformControlState = 1;
-            timeInTransformControlState = Utils::rand(0.0f, TRANSFORM_DELAY_MAX);
-        }
-        break;
-    case 1:
-        if (expired(timeInTransformControlState))
-            transformControlState = 2;
-        break;
-    case 2:
-        needToTransform = true;
-        if (!enemySeen) {
-            transformControlState = 3;
-            timeInTransformControlState = Utils::rand(0.0f, CLOSE_DELAY_MAX);
-        }
-        break;
-    case 3:
-        if (expired(timeInTransformControlState))
-            transformControlState = 0;
-        break;
-    default:
-        break;
-    }
 }
 
 void Berserker::processAttack(Bot* enemy) {

@@ -98,8 +98,6 @@ public:
     JointDrive armStrong;
     int movementState = 0; // while engaged: 0 choose, 1 walking or standing, 2 enemy lost
     float timeInMovementState = 0.0f;
-    int transformControlState = 0;
-    float timeInTransformControlState = 0.0f;
     Vector3 motionDestination;
     int attackState = 0; // AI burst: 0 ready, 1 running
     float timeInAttackState = 0.0f;
@@ -145,7 +143,6 @@ private:
     void processMovement(Bot* enemy);
     void processEngaged(Bot* enemy);
     void chooseMovement(Bot& enemy);
-    void processTransformControl(bool enemySeen);
     void processAttack(Bot* enemy);
     bool canStartBurst(Bot& enemy) const;
     void fireAIGuns();

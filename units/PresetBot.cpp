@@ -38,6 +38,35 @@ void PresetBot::processTransformation() {
     }
 }
 
+void PresetBot::processTransformControl(bool enemySeen, float openDelayMax, float closeDelayMax) {
+    switch (transformControlState) {
+    case 0:
+        needToTransform = false;
+        if (enemySeen) {
+            transformControlState = 1;
+            timeInTransformControlState = Utils::rand(0.0f, openDelayMax);
+        }
+        break;
+    case 1:
+        if (expired(timeInTransformControlState))
+            transformControlState = 2;
+        break;
+    case 2:
+        needToTransform = true;
+        if (!enemySeen) {
+            transformControlState = 3;
+            timeInTransformControlState = Utils::rand(0.0f, closeDelayMax);
+        }
+        break;
+    case 3:
+        if (expired(timeInTransformControlState))
+            transformControlState = 0;
+        break;
+    default:
+        break;
+    }
+}
+
 void PresetBot::processApproach(Bot* enemy, const Transform& eye) {
     needToTransform = false;
     if (transformState != 0)

@@ -30,11 +30,16 @@ public:
     Vector3 moveCommandDestination;
     // Transformation.
     bool needToTransform = false;
+    int transformControlState = 0; // the AI's wish: 0 closed, 1 about to open, 2 open, 3 about to close
+    float timeInTransformControlState = 0.0f;
     int transformState = 0; // 0 normal, 1 transforming, 2 transformed, 3 returning
     float timeInTransformState = 0.0f;
 
     // One step of the transformation machine.
     void processTransformation();
+    // The AI's wish to be transformed: it follows the sight of an enemy after a delay drawn up to
+    // openDelayMax, and its loss after one drawn up to closeDelayMax.
+    void processTransformControl(bool enemySeen, float openDelayMax, float closeDelayMax);
 
     // One step of a transformation's timeline: a cross-fade after a delay.
     struct AnimationStep {

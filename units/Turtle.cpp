@@ -121,7 +121,7 @@ void Turtle::AIProcessing() {
     const EnemyDetector* detector = enemyDetector.get();
     Bot* enemy = detector ? detector->getClosestVisibleAliveEnemy() : nullptr;
     processMovement(enemy);
-    processTransformControl(enemy != nullptr);
+    processTransformControl(enemy != nullptr, OPEN_DELAY_MAX, CLOSE_DELAY_MAX);
     processTransformation();
     processAttack(enemy);
 }
@@ -220,35 +220,6 @@ void Turtle::chooseMovement(Bot& enemy) {
 void Turtle::standStill() {
     stop();
     setLegsAnimation("LegsIdle", 0.5f, 0.0f);
-}
-
-void Turtle::processTransformControl(bool enemySeen) {
-    switch (transformControlState) {
-    case 0:
-        needToTransform = false;
-        if (enemySeen) {
-            transformControlState = 1;
-            timeInTransformControlState = Utils::rand(0.0f, 0.5f);
-        }
-        break;
-    case 1:
-        if (expired(timeInTransformControlState))
-            transformControlState = 2;
-        break;
-    case 2:
-        needToTransform = true;
-        if (!enemySeen) {
-            transformControlState = 3;
-            timeInTransformControlState = Utils::rand(0.0f, 1.0f);
-        }
-        break;
-    case 3:
-        if (expired(timeInTransformControlState))
-            transformControlState = 0;
-        break;
-    default:
-        break;
-    }
 }
 
 void Turtle::processAttack(Bot* enemy) {

@@ -39,6 +39,8 @@ public:
     static constexpr float CLOSE_RANGE = 20.0f;
     static constexpr float STAND_CHANCE = 0.3f;
     static constexpr float ARRIVAL_DISTANCE = 1.0f;
+    static constexpr float OPEN_DELAY_MAX = 0.5f;  // after first sight
+    static constexpr float CLOSE_DELAY_MAX = 1.0f; // after the enemy is lost
     // Balancing and steering, every physics step.
     static constexpr float BALANCING_FORCE = 20000.0f;
     static constexpr float BALANCING_SPEED = 7.0f;
@@ -65,8 +67,6 @@ public:
     // state: 0 idle, 1 engaged, 2 following a move order.
     int movementState = 0; // while engaged: 0 choose, 1 walking or standing, 2 enemy lost
     float timeInMovementState = 0.0f;
-    int transformControlState = 0;
-    float timeInTransformControlState = 0.0f;
     int attackState = 0; // AI burst: 0 ready, 1 running
     float nextTimeForBullet = 0.0f;
     int bulletsShot = 0;
@@ -119,7 +119,6 @@ private:
     void processMovement(Bot* enemy);
     void processEngaged(Bot* enemy);
     void chooseMovement(Bot& enemy);
-    void processTransformControl(bool enemySeen);
     void processAttack(Bot* enemy);
     void fireAIBullet();
     bool canStartBurst(Bot& enemy) const;
