@@ -9,6 +9,7 @@
 #include "content/templates/ElectroSlingTemplate.h"
 #include "content/templates/ForcherTemplate.h"
 #include "content/templates/HotHeadTemplate.h"
+#include "content/templates/IronfistTemplate.h"
 #include "content/templates/TurtleTemplate.h"
 #include "foundation/GameSettings.h"
 #include "platform/core/SceneManager.h"
@@ -33,6 +34,7 @@ void registerContent() {
     registerElectroSlingTemplates();
     registerHotHeadTemplates();
     registerBerserkerTemplates();
+    registerIronfistTemplates();
     // Empty until the sandbox and the robot editor build their own.
     SceneManager::registerScene(std::string(GameSettings::SANDBOX_SCENE_NAME), [] {});
     SceneManager::registerScene(std::string(GameSettings::KRANIX_CREATOR_SCENE_NAME), [] {});
