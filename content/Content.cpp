@@ -10,6 +10,7 @@
 #include "content/templates/ForcherTemplate.h"
 #include "content/templates/HotHeadTemplate.h"
 #include "content/templates/IronfistTemplate.h"
+#include "content/templates/LuminosTemplate.h"
 #include "content/templates/TurtleTemplate.h"
 #include "foundation/GameSettings.h"
 #include "platform/core/SceneManager.h"
@@ -35,6 +36,7 @@ void registerContent() {
     registerHotHeadTemplates();
     registerBerserkerTemplates();
     registerIronfistTemplates();
+    registerLuminosTemplates();
     // Empty until the sandbox and the robot editor build their own.
     SceneManager::registerScene(std::string(GameSettings::SANDBOX_SCENE_NAME), [] {});
     SceneManager::registerScene(std::string(GameSettings::KRANIX_CREATOR_SCENE_NAME), [] {});

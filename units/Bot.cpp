@@ -387,8 +387,8 @@ void Bot::playTransformClip(const AudioClipRef& clip, float Bot::*nextTime) {
             unit->*nextTime = now() + SOUND_GAP;
 }
 
-void Bot::playAnimation(float time, Animator& animater, std::string animation, float phade) {
-    startRoutine(animationRoutine(time, Handle<Animator>(animater), std::move(animation), phade));
+RoutineHandle Bot::playAnimation(float time, Animator& animater, std::string animation, float phade) {
+    return startRoutine(animationRoutine(time, Handle<Animator>(animater), std::move(animation), phade));
 }
 
 void Bot::activateObject(float time, GameObject& obiekt) {

@@ -224,7 +224,7 @@ protected:
     void playTransformSound();
     void playDeTransformSound();
     // Timed routines owned by the unit (stopped at its death).
-    void playAnimation(float time, Animator& animater, std::string animation, float phade);
+    RoutineHandle playAnimation(float time, Animator& animater, std::string animation, float phade);
     void activateObject(float time, GameObject& obiekt);
     void deactivateObject(float time, GameObject& obiekt);
 

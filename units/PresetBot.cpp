@@ -118,7 +118,8 @@ void PresetBot::processMoveOrder() {
     }
 }
 
-void PresetBot::playTimeline(std::initializer_list<AnimationStep> steps) {
+std::vector<RoutineHandle> PresetBot::playTimeline(const std::vector<AnimationStep>& steps) {
+    std::vector<RoutineHandle> pending;
     for (const AnimationStep& step : steps) {
         Animator* animator = step.animator.get();
         if (!animator)
@@ -126,8 +127,9 @@ void PresetBot::playTimeline(std::initializer_list<AnimationStep> steps) {
         if (step.delay <= 0.0f)
             animator->crossFade(step.state, step.fade);
         else
-            playAnimation(step.delay, *animator, step.state, step.fade);
+            pending.push_back(playAnimation(step.delay, *animator, step.state, step.fade));
     }
+    return pending;
 }
 
 Transform* PresetBot::aimPoint(const Bot& unit) {

@@ -5,7 +5,7 @@
 #include "platform/math/Vector3.h"
 #include "units/GroundBot.h"
 
-#include <initializer_list>
+#include <vector>
 
 namespace kx {
 
@@ -63,8 +63,9 @@ protected:
     void orderMove(const Vector3& destinationValue);
     // State 5 closes, state 6 drives to the order's destination and then idles.
     void processMoveOrder();
-    // Steps at delay 0 start this frame, the others as timed routines of the unit.
-    void playTimeline(std::initializer_list<AnimationStep> steps);
+    // Steps at delay 0 start this frame, the others as timed routines of the unit, whose handles
+    // it returns so a cut-off can stop them.
+    std::vector<RoutineHandle> playTimeline(const std::vector<AnimationStep>& steps);
 
     // Where shots at a unit go: its first target point.
     static Transform* aimPoint(const Bot& unit);

@@ -1,0 +1,96 @@
+#include "UnitBattleFixture.h"
+
+#include "content/templates/LuminosTemplate.h"
+#include "content/templates/TurtleTemplate.h"
+#include "foundation/PrefabsManager.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/SphereCollider.h"
+#include "robots/PlasmaBeam.h"
+#include "units/EnemyDetector.h"
+#include "units/Luminos.h"
+#include "units/Turtle.h"
+
+#include <gtest/gtest.h>
+
+namespace kx {
+namespace {
+
+constexpr float BATTLE_LIMIT = 150.0f;
+
+class LuminosBattleTest : public test::UnitBattleFixture {
+protected:
+    void SetUp() override {
+        UnitBattleFixture::SetUp();
+        registerLuminosTemplates();
+    }
+};
+
+// Sound body and footing, every clip within the timing it serves, the beam wired off and owned,
+// its muzzle and the eye clear of the unit at the pitch limits, and the ghost builds.
+TEST_F(LuminosBattleTest, TheTemplateStandsAndIsWired) {
+    Luminos& l = place<Luminos>(LuminosTemplates::UNIT_INDEX, 0, {}, Vector3::forward());
+    EXPECT_NE(PrefabsManager::createItem(LuminosTemplates::GHOST_INDEX, {20.0f, 0.0f, 0.0f},
+                                         Quaternion::identity()),
+              nullptr);
+    engine.run(1.0f, STEP);
+
+    expectSoundBody(l, Luminos::BALANCING_FORCE, Luminos::DIRECTION_FORCE);
+    EXPECT_NEAR(l.getPos().y, Luminos::STATIONARY_HEIGHT, 0.05f) << "standing on its feet";
+    const float opening = Luminos::TRANSFORM_TIME;
+    const float closing = Luminos::DETRANSFORM_TIME;
+    expectClips({
+        {l.shield1.get(), "ShieldClose", opening},
+        {l.shield2.get(), "ShieldOpen", closing - Luminos::SHIELD_OPEN_DELAY},
+        {l.frontShield[0].get(), "FrontShieldOut1", Luminos::FRONT_OUT2_DELAY - Luminos::FRONT_OUT1_DELAY},
+        {l.frontShield[7].get(), "FrontShieldOut2", opening - Luminos::FRONT_OUT2_DELAY},
+        {l.frontShield[3].get(), "FrontShieldIn", closing - Luminos::FRONT_IN_DELAY},
+        {l.frame.get(), "FrameOut", opening - Luminos::FRAME_OUT_DELAY},
+        {l.frame.get(), "FrameIn", closing},
+        {l.glow.get(), "GlowUp", opening - Luminos::FRAME_OUT_DELAY},
+        {l.glow.get(), "GlowDown", closing},
+        {l.rotator.get(), "RotatorShoot", Luminos::BEAM_OFF_DELAY},
+        {l.rotator.get(), "RotatorIdle", 2.0f},
+        {l.legsAnimator.get(), "LegsIdle", 2.0f},
+        {l.legsAnimator.get(), "LegsWalk", 2.0f},
+    });
+    EXPECT_EQ(l.rotator->controller->layers.front().find("RotatorShoot")->nextState, "RotatorIdle");
+
+    const PlasmaBeam& beam = *l.plasmaBeam;
+    EXPECT_FALSE(beam.enabled());
+    EXPECT_EQ(beam.ownerBot.get(), &l);
+    EXPECT_GT(beam.damage, 0.0f);
+    ASSERT_TRUE(beam.beamColl && beam.sphereColl);
+    EXPECT_TRUE(beam.beamColl->isTrigger() && beam.sphereColl->isTrigger());
+    EXPECT_FALSE(beam.beamColl->enabled() || beam.sphereColl->enabled());
+    EXPECT_EQ(beam.beamColl->direction(), 2);
+    EXPECT_FALSE(touchesItself(l, l.enemyDetector->transform().position()));
+    for (const float pitch : {0.0f, Luminos::MAX_PITCH_DOWN, Luminos::MAX_PITCH_UP}) {
+        SCOPED_TRACE(pitch);
+        l.bodyRotator->setLocalEulerAngles({pitch, 0.0f, 0.0f});
+        EXPECT_FALSE(touchesItself(l, beam.transform().position()));
+    }
+}
+
+// The two fight until one dies: the beam burns the Turtle; whichever survives, the Luminos can be
+// killed, and its death puts the beam out.
+TEST_F(LuminosBattleTest, ALuminosAndATurtleFightToADeath) {
+    Luminos& luminos =
+        place<Luminos>(LuminosTemplates::UNIT_INDEX, 0, {-12.0f, 0.0f, 0.0f}, Vector3::right());
+    Turtle& turtle = place<Turtle>(TurtleTemplates::UNIT_INDEX, 1, {12.0f, 0.0f, 0.0f}, Vector3::left());
+    const bool oneDied = fightToADeath(luminos, turtle, BATTLE_LIMIT);
+    ASSERT_TRUE(oneDied) << "no single death in " << BATTLE_LIMIT << " s: Luminos " << luminos.health
+                         << ", Turtle " << turtle.health;
+    EXPECT_GT(luminos.timeForShooting, 0.0f) << "the Luminos never fired";
+    EXPECT_LT(turtle.health, Turtle::INIT_HEALTH) << "the Luminos never hit";
+
+    if (luminos.isAlive())
+        luminos.doDamage(luminos.health + 1.0f, &turtle);
+    engine.runFrame(STEP);
+    EXPECT_FALSE(luminos.isAlive());
+    EXPECT_FALSE(luminos.plasmaBeam->enabled());
+}
+
+} // namespace
+} // namespace kx
