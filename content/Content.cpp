@@ -11,6 +11,7 @@
 #include "content/templates/HotHeadTemplate.h"
 #include "content/templates/IronfistTemplate.h"
 #include "content/templates/LuminosTemplate.h"
+#include "content/templates/SaudanTemplate.h"
 #include "content/templates/TurtleTemplate.h"
 #include "foundation/GameSettings.h"
 #include "platform/core/SceneManager.h"
@@ -37,6 +38,7 @@ void registerContent() {
     registerBerserkerTemplates();
     registerIronfistTemplates();
     registerLuminosTemplates();
+    registerSaudanTemplates();
     // Empty until the sandbox and the robot editor build their own.
     SceneManager::registerScene(std::string(GameSettings::SANDBOX_SCENE_NAME), [] {});
     SceneManager::registerScene(std::string(GameSettings::KRANIX_CREATOR_SCENE_NAME), [] {});

@@ -1,8 +1,10 @@
 #include "content/prefabs/BattleUiPrefab.h"
 
 #include "content/scenes/SceneWidgets.h"
+#include "content/templates/TemplateParts.h"
 #include "foundation/CameraController.h"
 #include "foundation/Layers.h"
+#include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -25,6 +27,7 @@
 #include "units/CustomKranixDashboard.h"
 #include "units/HealthBar.h"
 #include "units/HealthBarBotComponent.h"
+#include "units/SaudanAimerScript.h"
 #include "units/SelectionCircle.h"
 #include "units/TPSDashboard.h"
 #include "units/TakeControlButton.h"
@@ -54,6 +57,10 @@ constexpr float kAttack2Size = 110.0f;
 constexpr Vector2 kTransformAt{-150, 330};
 constexpr float kTransformSize = 110.0f;
 constexpr float kAimerSize = 40.0f;
+// The Saudan's aimer tightens while a unit is under it.
+constexpr float kSaudanAimerSize = 56.0f;
+constexpr float kSaudanAimerHitScale = 0.7f;
+constexpr float kSaudanAimerClip = 0.3f;
 constexpr Vector2 kMenuAt{230, -100};
 constexpr Vector2 kMenuSize{420, 160};
 constexpr Vector2 kAmmoBarSize{300, 24};
@@ -174,6 +181,26 @@ GameObject& dashboardPanel(std::string name, GameObject& parent) {
     return panel;
 }
 
+AnimatorState aimerLook(const char* name, float from, float to) {
+    using template_parts::curve;
+    const std::vector<AnimationClip::Keyframe> keys{{0.0f, from}, {kSaudanAimerClip, to}};
+    return template_parts::state(name, kSaudanAimerClip,
+                                 {curve("", "localScale.x", keys), curve("", "localScale.y", keys)});
+}
+
+// The Saudan's own aimer rides on its dashboard, so it wakes (and looks) only once a Saudan is
+// taken. Its holder has no rect, which puts the aimer at the middle of the screen like the
+// standard one.
+void buildSaudanAimer(GameObject& panel, const BattleArt& art) {
+    GameObject& holder = GameObject::create("SaudanAimerHolder", panel);
+    GameObject& aimer =
+        imageRect("SaudanAimer", holder, {}, {kSaudanAimerSize, kSaudanAimerSize}, {0.5f, 0.5f}, art.fill);
+    aimer.getComponent<UiImage>()->setRaycastTarget(false);
+    Animator& look = template_parts::animator(aimer, {aimerLook("AimerMiss", kSaudanAimerHitScale, 1.0f),
+                                                      aimerLook("AimerHit", 1.0f, kSaudanAimerHitScale)});
+    aimer.addComponent<SaudanAimerScript>().aimerAnimator = Handle<Animator>(look);
+}
+
 void buildRobotDescription(TPSDashboard& dashboard, GameObject& panel, const BattleArt& art) {
     auto& description = panel.addComponent<CustomKranixDashboard>();
     GameObject& back = imageRect("DescriptionBack", panel, {}, {710, 0}, kTopLeft, art.panel);
@@ -205,7 +232,9 @@ TPSDashboard& buildDashboard(GameObject& canvas, UnitController& controller, con
     GameObject& panels = uiRect("Dashboards", menu, {0, -kMenuSize.y}, kMenuSize);
     dashboard.dashboards = Handle<Transform>(panels.transform());
     dashboard.droidDashboard = Handle<GameObject>(dashboardPanel("DroidDashboard", panels));
-    dashboard.saudanDashboard = Handle<GameObject>(dashboardPanel("SaudanDashboard", panels));
+    GameObject& saudan = dashboardPanel("SaudanDashboard", panels);
+    buildSaudanAimer(saudan, art);
+    dashboard.saudanDashboard = Handle<GameObject>(saudan);
     dashboard.ironfistDashboard = Handle<GameObject>(dashboardPanel("IronfistDashboard", panels));
     GameObject& robot = dashboardPanel("CustomKranixDashboard", panels);
     buildRobotDescription(dashboard, robot, art);
