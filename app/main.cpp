@@ -56,6 +56,8 @@ struct BattleOptions {
 int runBattle(const BattleOptions& options) {
     kx::DemoBattleOptions demo;
     demo.setup.perTeam = options.perTeam;
+    if (options.demo == "mixed")
+        demo.setup.roster = kx::DemoBattleSetup::mixedRoster();
     demo.seed = options.seed;
     const kx::DemoBattleResult result =
         kx::runDemoBattle(demo, [](const std::string& line) { fmt::print("{}\n", line); });
@@ -84,10 +86,12 @@ int main(int argc, char** argv) {
 
     BattleOptions battle;
     CLI::App* battleCmd = app.add_subcommand("battle", "fight a demo battle headless and print how it went");
-    battleCmd->add_option("--demo", battle.demo, "which demo")
+    battleCmd
+        ->add_option("--demo", battle.demo,
+                     "turtles: teams of Turtles; mixed: teams of one of each preset unit")
         ->capture_default_str()
-        ->check(CLI::IsMember({"turtles"}));
-    battleCmd->add_option("--per-team", battle.perTeam, "Turtles per team")
+        ->check(CLI::IsMember({"turtles", "mixed"}));
+    battleCmd->add_option("--per-team", battle.perTeam, "Turtles per team (turtles demo)")
         ->capture_default_str()
         ->check(CLI::Range(1, 50));
     battleCmd->add_option("--seed", battle.seed, "seed of the engine's random generator")

@@ -9,7 +9,6 @@
 #include "sandbox/SandboxMainScript.h"
 #include "units/BattleStats.h"
 #include "units/Bot.h"
-#include "units/Turtle.h"
 
 #include <fmt/format.h>
 
@@ -49,8 +48,8 @@ DemoBattle::DemoBattle(const DemoBattleOptions& options)
     BattleStats::reset();
     if (!buildDemoBattleScene())
         return;
-    for (Turtle* turtle : placeDemoBattleTeams(options.setup))
-        units_.emplace_back(turtle);
+    for (Bot* unit : placeDemoBattleTeams(options.setup))
+        units_.emplace_back(unit);
     if (units_.empty())
         return;
     // Units register and freeze when they start, before they may be woken.
@@ -151,6 +150,15 @@ std::string describeWinner(const DemoBattleResult& result) {
                              : fmt::format("winner: team {} ({})", result.winner, teamName(result.winner));
 }
 
+std::string describeRoster(const DemoBattleSetup& setup) {
+    if (setup.roster.empty())
+        return fmt::format("{} Turtles", setup.perTeam);
+    std::string names;
+    for (const int index : setup.roster)
+        names += (names.empty() ? "" : ", ") + unitTypeName(index);
+    return fmt::format("{} ({})", setup.roster.size(), names);
+}
+
 std::string describeStatus(const DemoBattleResult& result) {
     std::string line = fmt::format("[{:5.1f} s]", result.gameSeconds);
     for (size_t t = 0; t < result.teams.size(); ++t)
@@ -167,11 +175,11 @@ DemoBattleResult runDemoBattle(const DemoBattleOptions& options,
     };
     DemoBattle battle(options);
     if (!battle.ready()) {
-        say("battle: the field or its Turtles could not be made");
+        say("battle: the field or its units could not be made");
         return battle.result();
     }
-    say(fmt::format("battle: {} teams of {} Turtles, seed {}, up to {:.0f} s of game time",
-                    options.setup.teams, options.setup.perTeam, options.seed, options.timeLimit));
+    say(fmt::format("battle: {} teams of {}, seed {}, up to {:.0f} s of game time", options.setup.teams,
+                    describeRoster(options.setup), options.seed, options.timeLimit));
     int64_t frames = 0;
     while (!battle.over()) {
         battle.step();

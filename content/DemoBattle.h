@@ -36,11 +36,11 @@ struct DemoBattleResult {
     uint64_t checksum = 0; // of every unit's team, life, health and position, bit for bit
 };
 
-// One demo battle of Turtles in an engine of its own (so no other engine may exist meanwhile),
+// One demo battle in an engine of its own (so no other engine may exist meanwhile),
 // stepped at 50 frames and physics steps per second. The engine's random generator is seeded
 // first, so the same options give the same battle. It is decided once at most one team has living
-// units, and over once decided or out of time. Until the weapons count their shots and hits into
-// BattleStats themselves, the battle counts them from the outside (see DemoBattle.cpp).
+// units, and over once decided or out of time. The weapons count their shots and hits into
+// BattleStats.
 class DemoBattle {
 public:
     static constexpr float STEP = 0.02f;
@@ -75,6 +75,8 @@ private:
 std::string teamName(int team);
 // "winner: team 0 (red)" or "draw".
 std::string describeWinner(const DemoBattleResult& result);
+// "4 Turtles", or "9 (Turtle, Berserker, ...)" for a roster.
+std::string describeRoster(const DemoBattleSetup& setup);
 // One status line: time, living units and their health per team, shots, hits.
 std::string describeStatus(const DemoBattleResult& result);
 

@@ -34,6 +34,9 @@ void BotComponent::kill() {
     if (GameObject* bar = healthBar.get())
         Object::destroy(*bar);
     killExtra();
+    // A part switched off (a force field that is down) has nothing to drop or hide.
+    if (!gameObject().activeInHierarchy())
+        return;
     startRoutine(collapseRoutine(Utils::rand(COLLAPSE_DELAY_MIN, COLLAPSE_DELAY_MAX)));
     startRoutine(hideRoutine());
 }

@@ -1,5 +1,13 @@
 #include "content/scenes/DemoBattleScene.h"
 
+#include "content/templates/BerserkerTemplate.h"
+#include "content/templates/DroidTemplate.h"
+#include "content/templates/ElectroSlingTemplate.h"
+#include "content/templates/ForcherTemplate.h"
+#include "content/templates/HotHeadTemplate.h"
+#include "content/templates/IronfistTemplate.h"
+#include "content/templates/LuminosTemplate.h"
+#include "content/templates/SaudanTemplate.h"
 #include "content/templates/TurtleTemplate.h"
 #include "foundation/Layers.h"
 #include "foundation/PrefabsManager.h"
@@ -11,7 +19,7 @@
 #include "sandbox/Map.h"
 #include "sandbox/MapManager.h"
 #include "sandbox/SandboxMainScript.h"
-#include "units/Turtle.h"
+#include "units/Bot.h"
 
 #include <algorithm>
 #include <array>
@@ -94,20 +102,64 @@ bool buildDemoBattleScene() {
     return buildNavigation();
 }
 
-std::vector<Turtle*> placeDemoBattleTeams(const DemoBattleSetup& setup) {
-    std::vector<Turtle*> units;
+namespace {
+
+struct PresetUnit {
+    int index;
+    const char* name;
+};
+
+// The preset units in the order a mixed team stands: the front rank of five first.
+constexpr std::array<PresetUnit, 9> PRESET_UNITS{{{TurtleTemplates::UNIT_INDEX, "Turtle"},
+                                                  {BerserkerTemplates::UNIT_INDEX, "Berserker"},
+                                                  {IronfistTemplates::UNIT_INDEX, "Ironfist"},
+                                                  {ForcherTemplates::UNIT_INDEX, "Forcher"},
+                                                  {HotHeadTemplates::UNIT_INDEX, "HotHead"},
+                                                  {DroidTemplates::B_INDEX, "Droid"},
+                                                  {ElectroSlingTemplates::UNIT_INDEX, "ElectroSling"},
+                                                  {LuminosTemplates::UNIT_INDEX, "Luminos"},
+                                                  {SaudanTemplates::UNIT_INDEX, "Saudan"}}};
+
+} // namespace
+
+std::vector<int> DemoBattleSetup::mixedRoster() {
+    std::vector<int> roster;
+    for (const PresetUnit& unit : PRESET_UNITS)
+        roster.push_back(unit.index);
+    return roster;
+}
+
+std::vector<int> DemoBattleSetup::teamRoster() const {
+    return roster.empty()
+               ? std::vector<int>(static_cast<size_t>(std::max(perTeam, 0)), TurtleTemplates::UNIT_INDEX)
+               : roster;
+}
+
+std::string unitTypeName(int index) {
+    for (const PresetUnit& unit : PRESET_UNITS)
+        if (unit.index == index)
+            return unit.name;
+    if (index == DroidTemplates::C_INDEX || index == DroidTemplates::D_INDEX)
+        return "Droid";
+    return "unit";
+}
+
+std::vector<Bot*> placeDemoBattleTeams(const DemoBattleSetup& setup) {
+    const std::vector<int> roster = setup.teamRoster();
+    const int size = static_cast<int>(roster.size());
+    std::vector<Bot*> units;
     for (int team = 0; team < setup.teams; ++team) {
         const Quaternion facing = Quaternion::lookRotation(DemoBattleField::teamFacing(team));
-        for (int i = 0; i < setup.perTeam; ++i) {
-            GameObject* object = PrefabsManager::createItem(
-                TurtleTemplates::UNIT_INDEX, DemoBattleField::unitSpot(team, i, setup.perTeam), facing);
-            Turtle* turtle = object ? object->getComponent<Turtle>() : nullptr;
-            if (!turtle)
+        for (int i = 0; i < size; ++i) {
+            const int index = roster[static_cast<size_t>(i)];
+            GameObject* object =
+                PrefabsManager::createItem(index, DemoBattleField::unitSpot(team, i, size), facing);
+            Bot* unit = object ? object->getComponent<Bot>() : nullptr;
+            if (!unit)
                 return {};
-            turtle->init(TurtleTemplates::UNIT_INDEX, team, 1.0f, 1.0f, DemoBattleField::SHOOTING_RANGE,
-                         DemoBattleField::VISION, DemoBattleField::SHOOTING_DEVIATION, 0.0f, 0.0f,
-                         setup.aimode);
-            units.push_back(turtle);
+            unit->init(index, team, 1.0f, 1.0f, DemoBattleField::SHOOTING_RANGE, DemoBattleField::VISION,
+                       DemoBattleField::SHOOTING_DEVIATION, 0.0f, 0.0f, setup.aimode);
+            units.push_back(unit);
         }
     }
     return units;

@@ -3,11 +3,12 @@
 #include "platform/math/Vector3.h"
 #include "units/AIMode.h"
 
+#include <string>
 #include <vector>
 
 namespace kx {
 
-class Turtle;
+class Bot;
 
 // The demo battle's field, built straight into the active scene rather than registered as a scene:
 // its size (teams, units per team, idle mode) is chosen per battle, and its units must have
@@ -16,7 +17,17 @@ struct DemoBattleSetup {
     int teams = 2; // 2 to 4: red, blue, gold, green
     int perTeam = 4;
     AIMode aimode = AIMode::GUARD;
+    // Each team's units by catalogue index, in placement order; empty for perTeam Turtles.
+    std::vector<int> roster;
+
+    // One of each preset unit.
+    static std::vector<int> mixedRoster();
+    // The units of one team, in placement order.
+    std::vector<int> teamRoster() const;
 };
+
+// "Turtle", "Droid", ...: the unit type a catalogue index places; "unit" for any other index.
+std::string unitTypeName(int index);
 
 struct DemoBattleField {
     static constexpr float GROUND_SIZE = 200.0f;
@@ -46,9 +57,9 @@ struct DemoBattleField {
 // when the navigation mesh could not be built.
 bool buildDemoBattleScene();
 
-// Every team's Turtles from the catalogue, initialised (team, multipliers 1, the field's range,
+// Every team's units from the catalogue, initialised (team, multipliers 1, the field's range,
 // vision and deviation, the idle mode) and still frozen until they are woken for battle. None are
-// placed when the Turtle's template is missing.
-std::vector<Turtle*> placeDemoBattleTeams(const DemoBattleSetup& setup);
+// placed when a template is missing.
+std::vector<Bot*> placeDemoBattleTeams(const DemoBattleSetup& setup);
 
 } // namespace kx

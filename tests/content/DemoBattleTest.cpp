@@ -57,6 +57,41 @@ TEST(DemoBattleTest, TheSeedAloneDecidesTheBattle) {
     EXPECT_NE(other.checksum, first.checksum);
 }
 
+// Each side fields one of every preset unit; the battle is decided by their fighting before the time
+// limit, and the seed alone decides it.
+TEST(DemoBattleTest, AMixedBattleOfEveryPresetUnitIsFoughtToAWin) {
+    DemoBattleOptions options;
+    options.setup.roster = DemoBattleSetup::mixedRoster();
+    options.seed = 1;
+    ASSERT_EQ(options.setup.roster.size(), 9u);
+    EXPECT_EQ(describeRoster(options.setup),
+              "9 (Turtle, Berserker, Ironfist, Forcher, HotHead, Droid, ElectroSling, Luminos, Saudan)");
+    DemoBattleResult result;
+    {
+        DemoBattle battle(options);
+        ASSERT_TRUE(battle.ready());
+        ASSERT_EQ(battle.units().size(), 18u);
+        for (size_t i = 0; i < battle.units().size(); ++i)
+            EXPECT_EQ(battle.units()[i]->prefabIndex, options.setup.roster[i % 9]);
+        while (!battle.over())
+            battle.step();
+        result = battle.result();
+        int dead = 0;
+        for (const Handle<Bot>& unit : battle.units())
+            dead += unit->isAlive() ? 0 : 1;
+        EXPECT_GE(dead, 9) << "a whole side fell";
+    }
+    ASSERT_GE(result.winner, 0) << describeStatus(result);
+    EXPECT_LT(result.gameSeconds, 300.0f);
+    EXPECT_GT(result.hits, 0);
+    EXPECT_GE(result.shots, result.hits);
+
+    const DemoBattleResult again = runDemoBattle(options);
+    EXPECT_EQ(again.checksum, result.checksum);
+    EXPECT_EQ(again.winner, result.winner);
+    EXPECT_EQ(again.gameSeconds, result.gameSeconds);
+}
+
 TEST(DemoBattleTest, ReportLinesNameTheTeams) {
     DemoBattleResult result;
     result.teams = {{2, 950.0f}, {0, 0.0f}};
