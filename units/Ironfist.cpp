@@ -191,7 +191,7 @@ void Ironfist::AIProcessing() {
         break;
     }
     processTransformation();
-    processMoveOrders();
+    processMoveOrder(true); // on the wheels, however short
 }
 
 void Ironfist::processIdle(Bot* enemy) {
@@ -362,21 +362,6 @@ void Ironfist::shoot(const Vector3& target, bool deviate) {
 void Ironfist::aimTurret(const Vector3& target) {
     if (Transform* aim = turretRef.get())
         aim->lookAt({target.x, aim->position().y, target.z});
-}
-
-// Move orders drive on the wheels, however short.
-void Ironfist::processMoveOrders() {
-    if (state == 6) {
-        if (Utils::getHozDistance(getPos(), moveCommandDestination) < ORDER_ARRIVAL_DISTANCE) {
-            setMotors(false);
-            state = 0;
-            subState = 0;
-        }
-    } else if (state == 5) {
-        needToTransform = true;
-        if (transformState == 2)
-            state = 6;
-    }
 }
 
 void Ironfist::controlProcessing(Camera& /*mainCamera*/, Transform& aimer) {

@@ -139,6 +139,8 @@ public:
     void rotateTurretRef(float time, float angle);
 
 protected:
+    void followOrder() override {}
+    void arriveAtOrder() override { setMotors(false); }
     float transformTime() const override { return TRANSFORM_TIME; }
     float deTransformTime() const override { return DETRANSFORM_TIME; }
     bool canStartTransforming() const override { return now() > nextTimeFirePunch - PUNCH_BEFORE_TRANSFORM; }
@@ -150,7 +152,6 @@ private:
     void punchStep();
     void processTurretFight(Bot* enemy);
     void turretStep(Bot* enemy);
-    void processMoveOrders();
     bool canPunch(const Bot& enemy, float distance) const;
     void firePunch(float gap);
     void aimAndFire(const Bot& enemy);

@@ -103,17 +103,17 @@ void PresetBot::orderMove(const Vector3& destinationValue) {
     state = 5;
 }
 
-void PresetBot::processMoveOrder() {
+void PresetBot::processMoveOrder(bool transformed, float arrival) {
     if (state == 5) {
-        needToTransform = false;
-        if (transformState == 0)
+        needToTransform = transformed;
+        if (transformState == (transformed ? 2 : 0))
             state = 6;
     } else if (state == 6) {
-        walk();
-        if (Utils::getHozDistance(getPos(), moveCommandDestination) < ORDER_ARRIVAL_DISTANCE) {
-            notWalk();
-            stop();
+        followOrder();
+        if (Utils::getHozDistance(getPos(), moveCommandDestination) < arrival) {
+            arriveAtOrder();
             state = 0;
+            subState = 0;
         }
     }
 }

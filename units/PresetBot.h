@@ -61,8 +61,15 @@ protected:
     void processApproach(Bot* enemy, const Transform& eye);
     // A move order for the units that close first: ignored while changing form, else state 5.
     void orderMove(const Vector3& destinationValue);
-    // State 5 closes, state 6 drives to the order's destination and then idles.
-    void processMoveOrder();
+    // State 5 takes the order's form (transformed or not); state 6 follows the order until within
+    // arrival of its destination, then idles (state 0).
+    void processMoveOrder(bool transformed = false, float arrival = ORDER_ARRIVAL_DISTANCE);
+    // On the way (every frame) and at the end of a move order.
+    virtual void followOrder() { walk(); }
+    virtual void arriveAtOrder() {
+        notWalk();
+        stop();
+    }
     // Steps at delay 0 start this frame, the others as timed routines of the unit, whose handles
     // it returns so a cut-off can stop them.
     std::vector<RoutineHandle> playTimeline(const std::vector<AnimationStep>& steps);

@@ -120,7 +120,7 @@ void Saudan::AIProcessing() {
         break;
     }
     processTransformation();
-    followMoveOrder();
+    processMoveOrder(false, ARRIVAL_DISTANCE);
 }
 
 // Walks at the enemy, re-planning every half second, until within the shooting range; then a
@@ -181,18 +181,6 @@ void Saudan::fight(Bot* enemy) {
     if (!enemy || Vector3::distance(getPos(), enemy->getPos()) > shootingRange + RANGE_SLACK) {
         subState = 1;
         timeInState = Utils::rand(0.0f, CLOSE_DELAY_MAX);
-    }
-}
-
-void Saudan::followMoveOrder() {
-    if (state == 6) {
-        playUnlessCurrent(legsAnimator.get(), "Walk");
-        if (Utils::getHozDistance(getPos(), moveCommandDestination) < ARRIVAL_DISTANCE)
-            state = 0;
-    } else if (state == 5) {
-        needToTransform = false;
-        if (transformState == 0)
-            state = 6;
     }
 }
 

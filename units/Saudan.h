@@ -103,6 +103,8 @@ public:
     std::vector<GuidedMissile*> launchMissiles();
 
 protected:
+    void followOrder() override { playUnlessCurrent(legsAnimator.get(), "Walk"); }
+    void arriveAtOrder() override {}
     float transformTime() const override { return TRANSFORM_TIME; }
     float deTransformTime() const override { return DETRANSFORM_TIME; }
 
@@ -110,7 +112,6 @@ private:
     void approach(Bot* enemy);
     void fight(Bot* enemy);
     // State 5 waits for the walking form, state 6 walks to the order's destination.
-    void followMoveOrder();
     // One target per launcher: the visible enemies nearest first by their base health, the rest at
     // the main enemy. False when any launcher would be left without one.
     bool assignAITargets(Bot* enemy, std::array<Transform*, LAUNCHERS>& targets) const;
