@@ -322,16 +322,7 @@ TEST_F(BerserkerTest, TheAmmunitionMeterStaysWithinZeroAndOne) {
 // burst of all five guns and empties the bar, full again 5.5 s later, when the next burst may come.
 TEST_F(BerserkerTest, DirectControlFiresOnlyOpenWithTheReloadRunOut) {
     target(1, {0.0f, 1.0f, 20.0f});
-    GameObject& eye = GameObject::create("Main Camera");
-    eye.setTag("MainCamera");
-    eye.transform().setPosition({0.0f, 1.0f, -4.0f});
-    Camera& camera = eye.addComponent<Camera>();
-    Pilot& pilot = GameObject::create("Pilot").addComponent<Pilot>();
-    pilot.unit = Handle<Bot>(unit);
-    pilot.camera = Handle<Camera>(camera);
-    pilot.aimer = Handle<Transform>(GameObject::create("Aimer").transform());
-    pilot.aimer->setPosition({Screen::width() / 2.0f, Screen::height() / 2.0f, 0.0f});
-    ControlMenu& pad = GameObject::create("ControlPad").addComponent<ControlMenu>();
+    ControlMenu& pad = pilotSeat(*unit);
     wake();
     unit->takeControl();
     pad.setAttack1(true);

@@ -315,16 +315,7 @@ TEST_F(DroidTest, DirectControlReloadsByTypeAndTheCountdownRunsUncontrolled) {
         SCOPED_TRACE(static_cast<int>(c.type));
         restart();
         build(c.type);
-        GameObject& eye = GameObject::create("Main Camera");
-        eye.setTag("MainCamera");
-        eye.transform().setPosition({0.0f, 1.0f, -4.0f});
-        Camera& camera = eye.addComponent<Camera>();
-        Pilot& pilot = GameObject::create("Pilot").addComponent<Pilot>();
-        pilot.unit = Handle<Bot>(droid);
-        pilot.camera = Handle<Camera>(camera);
-        pilot.aimer = Handle<Transform>(GameObject::create("Aimer").transform());
-        pilot.aimer->setPosition({Screen::width() / 2.0f, Screen::height() / 2.0f, 0.0f});
-        ControlMenu& pad = GameObject::create("ControlPad").addComponent<ControlMenu>();
+        ControlMenu& pad = pilotSeat(*droid);
         wake();
         droid->takeControl();
         pad.setAttack1(true);

@@ -307,16 +307,7 @@ TEST_F(ElectroSlingTest, MoveOrdersCloseFirst) {
 // engine sound follows the form and the driving; releasing control leaves the AI idle.
 TEST_F(ElectroSlingTest, DirectControl) {
     target(1, {0.0f, 1.0f, 20.0f});
-    GameObject& eye = GameObject::create("Main Camera");
-    eye.setTag("MainCamera");
-    eye.transform().setPosition({0.0f, 1.0f, -4.0f});
-    Camera& camera = eye.addComponent<Camera>();
-    Pilot& pilot = GameObject::create("Pilot").addComponent<Pilot>();
-    pilot.unit = Handle<Bot>(s);
-    pilot.camera = Handle<Camera>(camera);
-    pilot.aimer = Handle<Transform>(GameObject::create("Aimer").transform());
-    pilot.aimer->setPosition({Screen::width() / 2.0f, Screen::height() / 2.0f, 0.0f});
-    ControlMenu& pad = GameObject::create("ControlPad").addComponent<ControlMenu>();
+    ControlMenu& pad = pilotSeat(*s);
     wake();
     s->takeControl();
     pad.setAttack1(true);

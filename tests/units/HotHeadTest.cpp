@@ -221,11 +221,7 @@ TEST_F(HotHeadTest, TheAIJumpsOnlyTransformedAndThenBacksOff) {
 // Under control: a jump along the body's flattened forward only transformed; for 1.5 s after it the
 // pad's transform switch and the legs are ignored while the bar refills linearly.
 TEST_F(HotHeadTest, DirectControlJumpsAndHoldsChangesForTheRefill) {
-    GameObject& eye = GameObject::create("Main Camera");
-    eye.setTag("MainCamera");
-    eye.addComponent<Camera>();
-    GameObject::create("Pilot").addComponent<Pilot>().unit = Handle<Bot>(h);
-    ControlMenu& pad = GameObject::create("ControlPad").addComponent<ControlMenu>();
+    ControlMenu& pad = pilotSeat(*h);
     wake();
     h->takeControl();
     pad.setAttack1(true);

@@ -134,18 +134,6 @@ protected:
         return {distance * std::sin(a), 0.0f, distance * std::cos(a)};
     }
 
-    ControlMenu& pilot() {
-        GameObject& eye = GameObject::create("Main Camera");
-        eye.setTag("MainCamera");
-        eye.transform().setPosition({0.0f, 1.0f, -4.0f});
-        Pilot& p = GameObject::create("Pilot").addComponent<Pilot>();
-        p.unit = Handle<Bot>(u);
-        p.camera = Handle<Camera>(eye.addComponent<Camera>());
-        p.aimer = Handle<Transform>(GameObject::create("Aimer").transform());
-        p.aimer->setPosition({Screen::width() / 2.0f, Screen::height() / 2.0f, 0.0f});
-        return GameObject::create("ControlPad").addComponent<ControlMenu>();
-    }
-
     void wake() {
         engine.runFrame(STEP);
         u->activateForBattleImmediate();
@@ -252,7 +240,7 @@ TEST_F(IronfistTest, TheAIPunchPressesDownAndTipsInItsWindow) {
 // Under control attack 1 punches in the walker form only when on the ground; it tips the body from
 // 1 to 2 s in and never presses it down, and the bar refills over 4.5 s.
 TEST_F(IronfistTest, AControlledPunchOnlyTipsAndRefillsItsBar) {
-    ControlMenu& pad = pilot();
+    ControlMenu& pad = pilotSeat(*u);
     wake();
     u->takeControl();
     pad.setAttack1(true);
@@ -292,7 +280,7 @@ TEST_F(IronfistTest, TheTurretFormWaitsForThePunch) {
 }
 
 TEST_F(IronfistTest, TheTurretFormWaitsForAControlledPunch) {
-    ControlMenu& pad = pilot();
+    ControlMenu& pad = pilotSeat(*u);
     ground(1.0f);
     wake();
     u->takeControl();
@@ -417,7 +405,7 @@ TEST_F(IronfistTest, DeathEndsThePunchForces) {
 }
 
 TEST_F(IronfistTest, DeathEndsAControlledPunchsTip) {
-    ControlMenu& pad = pilot();
+    ControlMenu& pad = pilotSeat(*u);
     ground(1.0f);
     wake();
     u->takeControl();

@@ -107,17 +107,6 @@ protected:
         return u;
     }
 
-    ControlMenu& pilotSeat() {
-        GameObject& eye = GameObject::create("Main Camera");
-        eye.setTag("MainCamera");
-        Camera& camera = eye.addComponent<Camera>();
-        Pilot& pilot = GameObject::create("Pilot").addComponent<Pilot>();
-        pilot.unit = Handle<Bot>(l);
-        pilot.camera = Handle<Camera>(camera);
-        pilot.aimer = Handle<Transform>(GameObject::create("Aimer").transform());
-        return GameObject::create("ControlPad").addComponent<ControlMenu>();
-    }
-
     void wake() {
         engine.runFrame(STEP);
         l->activateForBattleImmediate();
@@ -198,7 +187,7 @@ class LuminosCutOffTest : public LuminosTest,
 
 TEST_P(LuminosCutOffTest, PutsTheBeamOutAndCancelsItsSteps) {
     const auto& [c, cutAt] = GetParam();
-    ControlMenu& pad = pilotSeat();
+    ControlMenu& pad = pilotSeat(*l);
     wake();
     if (c.before)
         c.before(*this, *l, pad);
@@ -242,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(Luminos, LuminosCutOffTest,
 // Opening plays its steps at their delays; a detransform request while opening cancels the steps
 // still pending, and the closing that follows plays its own in full.
 TEST_F(LuminosTest, ADetransformRequestCancelsTheOpeningStepsStillPending) {
-    ControlMenu& pad = pilotSeat();
+    ControlMenu& pad = pilotSeat(*l);
     wake();
     l->takeControl();
     pad.DoTransform();
@@ -325,7 +314,7 @@ TEST_F(LuminosTest, TheAimPitchStaysWithinItsLimits) {
 // Under control the attack fires only open, and then not again for 10 s, while the bar runs from 0
 // to 1; the body turns to the aim while the rotator shows the shot.
 TEST_F(LuminosTest, DirectControlFiresEveryTenSecondsAndTheBarRefills) {
-    ControlMenu& pad = pilotSeat();
+    ControlMenu& pad = pilotSeat(*l);
     wake();
     l->takeControl();
     pad.setAttack1(true);

@@ -302,16 +302,7 @@ TEST_F(TurtleTest, TheAmmunitionMeterStaysWithinZeroAndOne) {
 // and aimed, it fires six shots and empties the ammunition bar, which is full again 2.25 s later.
 TEST_F(TurtleTest, ControlTakenMidBurstClosesAndFiresItsOwnBursts) {
     target(1, {0.0f, 1.0f, 20.0f});
-    GameObject& eye = GameObject::create("Main Camera");
-    eye.setTag("MainCamera");
-    eye.transform().setPosition({0.0f, 1.0f, -4.0f});
-    Camera& camera = eye.addComponent<Camera>();
-    Pilot& pilot = GameObject::create("Pilot").addComponent<Pilot>();
-    pilot.unit = Handle<Bot>(turtle);
-    pilot.camera = Handle<Camera>(camera);
-    pilot.aimer = Handle<Transform>(GameObject::create("Aimer").transform());
-    pilot.aimer->setPosition({Screen::width() / 2.0f, Screen::height() / 2.0f, 0.0f});
-    ControlMenu& pad = GameObject::create("ControlPad").addComponent<ControlMenu>();
+    ControlMenu& pad = pilotSeat(*turtle);
     wake();
     ASSERT_TRUE(runUntil([&] { return turtle->attackState == 1 && turtle->bulletsShot == 2; }, 6.0f));
 

@@ -3,6 +3,7 @@
 #include "foundation/Layers.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -11,6 +12,7 @@
 #include "sandbox/SandboxMainScript.h"
 #include "units/Bot.h"
 #include "units/BotComponent.h"
+#include "units/ControlMenu.h"
 #include "units/TargetPoints.h"
 
 #include <functional>
@@ -121,6 +123,20 @@ public:
             unit->controlProcessing(*camera, *aimer);
     }
 };
+
+// The seat of a unit under direct control: the main camera 1 up and 4 behind the origin, the aimer
+// at the screen's centre, a pilot running the unit's direct control, and the control pad.
+inline ControlMenu& pilotSeat(Bot& unit) {
+    GameObject& eye = GameObject::create("Main Camera");
+    eye.setTag("MainCamera");
+    eye.transform().setPosition({0.0f, 1.0f, -4.0f});
+    Pilot& pilot = GameObject::create("Pilot").addComponent<Pilot>();
+    pilot.unit = Handle<Bot>(unit);
+    pilot.camera = Handle<Camera>(eye.addComponent<Camera>());
+    pilot.aimer = Handle<Transform>(GameObject::create("Aimer").transform());
+    pilot.aimer->setPosition({Screen::width() / 2.0f, Screen::height() / 2.0f, 0.0f});
+    return GameObject::create("ControlPad").addComponent<ControlMenu>();
+}
 
 // An animator of one layer with empty states of these names, the first the default.
 inline Animator& stateAnimator(GameObject& on, std::initializer_list<const char*> names) {
