@@ -74,7 +74,8 @@ void BM_Battle100Turtles(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         DemoBattleOptions options;
-        options.setup = {4, 25, AIMode::GUARD};
+        options.setup.teams = 4;
+        options.setup.perTeam = 25;
         options.timeLimit = std::numeric_limits<float>::max();
         auto battle = std::make_unique<DemoBattle>(options);
         if (!battle->ready()) {
