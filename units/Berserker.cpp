@@ -52,9 +52,7 @@ void Berserker::deTransformBot() {
 }
 
 float Berserker::getAmmoMeter() {
-    if (TPS_nextTimeCanShoot <= 0.0f)
-        return 1.0f;
-    return std::clamp((TPS_RELOAD - TPS_nextTimeCanShoot) / TPS_RELOAD, 0.0f, 1.0f);
+    return countdownMeter(TPS_nextTimeCanShoot, TPS_RELOAD);
 }
 
 void Berserker::startExtra() {

@@ -63,10 +63,7 @@ float Droid::tpsReload() const {
 }
 
 float Droid::getAmmoMeter() {
-    if (TPS_nextTimeCanShoot <= 0.0f)
-        return 1.0f;
-    const float reload = tpsReload();
-    return std::clamp((reload - TPS_nextTimeCanShoot) / reload, 0.0f, 1.0f);
+    return countdownMeter(TPS_nextTimeCanShoot, tpsReload());
 }
 
 void Droid::startExtra() {

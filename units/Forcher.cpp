@@ -44,7 +44,7 @@ void Forcher::deTransformBot() {
 
 float Forcher::getAmmoMeter() {
     if (now() <= timeTillArmed)
-        return std::clamp(1.0f - (timeTillArmed - now()) / RE_ARM_TIME, 0.0f, 1.0f);
+        return refillMeter(timeTillArmed, RE_ARM_TIME);
     for (int slot = 0; slot < SLOTS; ++slot)
         if (isLoaded(slot))
             return 1.0f;

@@ -3,6 +3,8 @@
 #include "foundation/Utils.h"
 #include "platform/core/Time.h"
 
+#include <algorithm>
+
 namespace kx {
 
 void GroundBot::activateForBattleExtra() {
@@ -54,6 +56,17 @@ float GroundBot::now() {
 bool GroundBot::expired(float& countdown) {
     countdown -= Time::deltaTime();
     return countdown < 0.0f;
+}
+
+float GroundBot::refillMeter(float readyAt, float gap) {
+    return countdownMeter(readyAt - now(), gap);
+}
+
+// Clamped: the AI's waits can be longer than the gap the bar shows.
+float GroundBot::countdownMeter(float countdown, float gap) {
+    if (countdown < 0.0f)
+        return 1.0f;
+    return std::clamp(1.0f - countdown / gap, 0.0f, 1.0f);
 }
 
 } // namespace kx

@@ -38,6 +38,10 @@ protected:
     static float now();
     // Runs a countdown one frame; true once it has fallen below zero.
     static bool expired(float& countdown);
+    // An ammunition bar from 0 to 1: full once scene time passes readyAt, filling over the gap
+    // before it; and the same for a countdown that is ready at 0.
+    static float refillMeter(float readyAt, float gap);
+    static float countdownMeter(float countdown, float gap);
     template <class T>
     static void destroyComponent(const Handle<T>& component) {
         if (T* c = component.get())

@@ -42,9 +42,7 @@ void HotHead::deTransformBot() {
 }
 
 float HotHead::getAmmoMeter() {
-    if (now() > nextTimeCanJump)
-        return 1.0f;
-    return std::clamp(1.0f - (nextTimeCanJump - now()) / JUMP_GAP, 0.0f, 1.0f);
+    return refillMeter(nextTimeCanJump, JUMP_GAP);
 }
 
 void HotHead::moveCommand(const Vector3& destinationValue) {

@@ -21,13 +21,6 @@ namespace {
 constexpr float FADE = 0.2f;
 constexpr float WALK_OFFSET = 0.25f;
 
-// The share of a gap still to wait, as a bar from 0 to 1.
-float refill(float readyAt, float now, float gap) {
-    if (now > readyAt)
-        return 1.0f;
-    return std::clamp(1.0f - (readyAt - now) / gap, 0.0f, 1.0f);
-}
-
 } // namespace
 
 void Ironfist::transformBot() {
@@ -83,8 +76,8 @@ void Ironfist::deTransformBot() {
 // (an AI punch gap of up to 5 s) reads as empty rather than below it.
 float Ironfist::getAmmoMeter() {
     if (transformState == 0 || transformState == 3)
-        return refill(nextTimeFirePunch, now(), TPS_PUNCH_GAP);
-    return refill(nextTimeShoot, now(), TPS_SHOT_GAP);
+        return refillMeter(nextTimeFirePunch, TPS_PUNCH_GAP);
+    return refillMeter(nextTimeShoot, TPS_SHOT_GAP);
 }
 
 void Ironfist::moveCommand(const Vector3& destinationValue) {

@@ -40,9 +40,7 @@ void Luminos::deTransformBot() {
 }
 
 float Luminos::getAmmoMeter() {
-    if (timeTillCanShoot < 0.0f)
-        return 1.0f;
-    return std::clamp(1.0f - timeTillCanShoot / RELOAD_TIME, 0.0f, 1.0f);
+    return countdownMeter(timeTillCanShoot, RELOAD_TIME);
 }
 
 void Luminos::moveCommand(const Vector3& destinationValue) {

@@ -48,9 +48,7 @@ void Saudan::deTransformBot() {
 }
 
 float Saudan::getAmmoMeter() {
-    if (now() > nextTimeCanShoot)
-        return 1.0f;
-    return std::clamp(1.0f - (nextTimeCanShoot - now()) / TPS_RELOAD, 0.0f, 1.0f);
+    return refillMeter(nextTimeCanShoot, TPS_RELOAD);
 }
 
 void Saudan::moveCommand(const Vector3& destinationValue) {

@@ -45,9 +45,7 @@ void Turtle::deTransformBot() {
 }
 
 float Turtle::getAmmoMeter() {
-    if (now() > nextTimeCanShoot)
-        return 1.0f;
-    return std::clamp(1.0f - (nextTimeCanShoot - now()) / TPS_RELOAD, 0.0f, 1.0f);
+    return refillMeter(nextTimeCanShoot, TPS_RELOAD);
 }
 
 void Turtle::startExtra() {
