@@ -10,9 +10,11 @@
 
 // Goal: a battle of 100 Turtles in four teams of 25 runs at least 10 times faster than real time
 // on one thread (the engine's only one), counted over its first minute of game time: the walk in
-// and the heaviest fighting. Also the share of a frame spent in physics (the simulation step with
-// its contact callbacks), in navigation (the agents), in the game's own code (components, routines,
-// starts and destruction, with the ray queries they cast) and in the other engine systems.
+// and the heaviest fighting; so does one of four teams of one of each preset unit (36 units of nine
+// kinds, with their projectiles, missiles, beams and blasts). Also the share of a frame spent in physics (the
+// simulation step with its contact callbacks), in navigation (the agents), in the game's own code
+// (components, routines, starts and destruction, with the ray queries they cast) and in the other engine
+// systems.
 
 namespace kx {
 namespace {
@@ -68,15 +70,11 @@ struct PhaseClocks {
     }
 };
 
-void BM_Battle100Turtles(benchmark::State& state) {
+void runBattle(benchmark::State& state, const DemoBattleOptions& options) {
     double wall = 0.0, simulated = 0.0, physics = 0.0, navigation = 0.0, systems = 0.0;
     int64_t alive = 0, shots = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        DemoBattleOptions options;
-        options.setup.teams = 4;
-        options.setup.perTeam = 25;
-        options.timeLimit = std::numeric_limits<float>::max();
         auto battle = std::make_unique<DemoBattle>(options);
         if (!battle->ready()) {
             state.SkipWithError("the battle could not be made");
@@ -115,6 +113,26 @@ void BM_Battle100Turtles(benchmark::State& state) {
     state.counters["alive_at_end"] = static_cast<double>(alive) / iterations;
     state.counters["shots"] = static_cast<double>(shots) / iterations;
 }
+DemoBattleOptions fourTeams() {
+    DemoBattleOptions options;
+    options.setup.teams = 4;
+    options.timeLimit = std::numeric_limits<float>::max();
+    return options;
+}
+
+void BM_Battle100Turtles(benchmark::State& state) {
+    DemoBattleOptions options = fourTeams();
+    options.setup.perTeam = 25;
+    runBattle(state, options);
+}
+
+void BM_BattleMixedTeams(benchmark::State& state) {
+    DemoBattleOptions options = fourTeams();
+    options.setup.roster = DemoBattleSetup::mixedRoster();
+    runBattle(state, options);
+}
+
+BENCHMARK(BM_BattleMixedTeams)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_Battle100Turtles)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace

@@ -79,6 +79,10 @@ public:
                         counter(*battle, "physics_share") * 100, counter(*battle, "navigation_share") * 100,
                         counter(*battle, "game_share") * 100, counter(*battle, "other_systems_share") * 100);
         }
+        if (const Run* mixed = find("BM_BattleMixedTeams"))
+            std::printf("battle of four teams of the nine preset units: %.1f times real time (aim: at least "
+                        "10), %.2f ms per frame\n",
+                        counter(*mixed, "times_real_time"), counter(*mixed, "frame_ms"));
         if (const Run* write = find("BM_SerializerWrite"))
             std::printf("robot file of 500 parts, write: %.0f MB/s (aim: over 100 MB/s)\n",
                         counter(*write, "bytes_per_second") / 1e6);
