@@ -93,17 +93,6 @@ void Berserker::applyArmsJointStrength(const JointDrive& drive) {
         Utils::setJointStrength(joint.get(), drive);
 }
 
-void Berserker::setLegsAnimation(const std::string& animation, float fade, float offset) {
-    if (animation != legsAnimation)
-        crossFadeLegs(animation, fade, offset);
-}
-
-void Berserker::crossFadeLegs(const std::string& animation, float fade, float offset) {
-    legsAnimation = animation;
-    if (Animator* legs = legsAnimator.get())
-        legs->crossFade(animation, fade, 0, offset);
-}
-
 void Berserker::killExtra() {
     destroyComponent(bodyAnimator);
     for (const Handle<Animator>& gun : gunAnimator)
@@ -169,74 +158,17 @@ void Berserker::processEngaged(Bot* enemy) {
     if (enemy)
         if (const Transform* point = aimPoint(*enemy))
             aimAt(point->position());
-    switch (movementState) {
-    case 2:
-        if (expired(timeInMovementState))
-            state = 0;
-        break;
-    case 1: {
-        const bool over = expired(timeInMovementState);
-        if (over || Vector3::distance(getPos(), motionDestination) < WALK_ARRIVAL_DISTANCE || !enemy)
-            movementState = 0;
-        break;
-    }
-    case 0:
-        if (enemy) {
-            chooseMovement(*enemy);
-        } else {
-            standStill();
-            movementState = 2;
-            timeInMovementState = Utils::rand(0.0f, ENEMY_LOST_WAIT_MAX);
-        }
-        break;
-    default:
-        break;
-    }
+    processSkirmish(enemy, dirRef.get(), midShootPoint.get(), SKIRMISH);
 }
 
-void Berserker::chooseMovement(Bot& enemy) {
-    Transform* ref = dirRef.get();
-    if (!ref)
-        return;
-    const Vector3 enemyPos = enemy.getPos();
-    ref->lookAt({enemyPos.x, ref->position().y, enemyPos.z});
-    movementState = 1;
-    timeInMovementState = Utils::rand(WALK_TIME_MIN, WALK_TIME_MAX);
-    const Vector3 p = getPos();
-    const Vector3 f = ref->forward();
-    const Vector3 r = ref->right();
-    const float d = Vector3::distance(p, enemyPos);
-    // Forward before sideways, so a seeded battle replays the same walk.
-    auto offset = [&](float forwardMin, float forwardMax, float sideways) {
-        const float ahead = Utils::rand(forwardMin, forwardMax);
-        const float aside = Utils::rand(-sideways, sideways);
-        return p + f * ahead + r * aside;
-    };
-    const Transform* eye = midShootPoint.get();
-    Vector3 destinationValue;
-    const char* legs = "LegsWalk";
-    if (!eye || !Utils::canSeeEnemy(eye->position(), enemy)) {
-        destinationValue = enemyPos;
-    } else if (d > shootingRange) {
-        destinationValue = offset(10.0f, 15.0f, 3.0f);
-    } else if (d > CLOSE_RANGE) {
-        destinationValue = offset(2.0f, 5.0f, 7.0f);
-        legs = "LegsWalkSlowly";
-    } else if (Utils::rand(0.0f, 1.0f) <= STAND_CHANCE) {
-        // Stand and turn to face it. No walk is left to arrive at, so the stand lasts its
-        // countdown instead of ending at the last walk's destination.
-        motionDestination = NO_DESTINATION;
-        if (Transform* target = motionTarget.get())
-            target->setPosition(enemyPos);
-        standStill();
-        return;
-    } else {
-        destinationValue = offset(0.0f, 1.0f, 5.0f);
-        legs = "LegsWalkSlowly";
-    }
-    motionDestination = destinationValue;
-    move(destinationValue, true);
-    crossFadeLegs(legs, LEGS_FADE, Utils::rand(0.0f, 1.0f));
+void Berserker::skirmishWalk(bool slow) {
+    crossFadeLegs(slow ? "LegsWalkSlowly" : "LegsWalk", LEGS_FADE, Utils::rand(0.0f, 1.0f));
+}
+
+void Berserker::standToFace(const Bot& enemy) {
+    if (Transform* target = motionTarget.get())
+        target->setPosition(enemy.getPos());
+    standStill();
 }
 
 void Berserker::standStill() {

@@ -3,7 +3,7 @@
 #include "platform/core/Handle.h"
 #include "platform/math/Vector3.h"
 #include "platform/physics/ConfigurableJoint.h"
-#include "units/PresetBot.h"
+#include "units/SkirmishBot.h"
 
 #include <array>
 #include <string>
@@ -21,7 +21,7 @@ class Transform;
 // (from 0 to 0.5 s after it sees an enemy) and fires only open: bursts of 2 to 2.5 s in which the
 // five guns start 0.1 s apart and each fires every 0.5 s, then 3 to 4 s of rest. While it opens its
 // arms are driven hard from 1 s to 2.5 s. An anti-missile shield launches its interceptors.
-class Berserker : public PresetBot {
+class Berserker : public SkirmishBot {
 public:
     static constexpr int GUNS = 5;
     static constexpr float INIT_HEALTH = 1000.0f;
@@ -53,7 +53,9 @@ public:
     static constexpr float MOVE_ORDER_ARRIVAL = 0.6f;
     static constexpr float CLOSE_RANGE = 20.0f;
     static constexpr float STAND_CHANCE = 0.7f;
-    static constexpr Vector3 NO_DESTINATION{1000.0f, 1000.0f, 1000.0f}; // while standing to fight
+    static constexpr SkirmishSettings SKIRMISH{
+        {10.0f, 15.0f, 3.0f},  {2.0f, 5.0f, 7.0f}, {0.0f, 1.0f, 5.0f}, CLOSE_RANGE,        STAND_CHANCE,
+        WALK_ARRIVAL_DISTANCE, WALK_TIME_MIN,      WALK_TIME_MAX,      ENEMY_LOST_WAIT_MAX};
     static constexpr float LEGS_FADE = 0.2f;
     static constexpr float TPS_LEGS_FADE = 0.5f;
     // Guns: each fires every GUN_RELOAD within a burst, gun N starting (N - 1) x GUN_GAP in.
@@ -78,7 +80,6 @@ public:
     Handle<Animator> coverLAnimator;                // "Open", "Close"
     Handle<Animator> coverRAnimator;
     Handle<Animator> armsAnimator; // "ArmsArm", "ArmsDeArm"
-    Handle<Animator> legsAnimator; // "LegsIdle", "LegsWalk", "LegsWalkSlowly"
     Handle<ConfigurableJoint> armL1Joint;
     Handle<ConfigurableJoint> armL2Joint;
     Handle<ConfigurableJoint> armR1Joint;
@@ -96,9 +97,6 @@ public:
     // State. state: 0 idle, 1 engaged, 2 following a move order.
     JointDrive armNormal;
     JointDrive armStrong;
-    int movementState = 0; // while engaged: 0 choose, 1 walking or standing, 2 enemy lost
-    float timeInMovementState = 0.0f;
-    Vector3 motionDestination;
     int attackState = 0; // AI burst: 0 ready, 1 running
     float timeInAttackState = 0.0f;
     std::array<float, GUNS> nextTimeForShooter{};
@@ -107,7 +105,6 @@ public:
     float TPS_nextTimeCanShoot = 0.0f;
     float TPS_shoot_time = 0.0f;
     std::array<float, GUNS> TPS_nextTimeForShooter{};
-    std::string legsAnimation; // the legs' last state, whoever set it
 
     void transformBot() override;
     void deTransformBot() override;
@@ -132,17 +129,18 @@ public:
 
     // After time seconds of game time, every arm joint gets drive; a routine of the unit.
     void setArmsJointStrength(float time, const JointDrive& drive);
-    // Only a change of state cross-fades.
-    void setLegsAnimation(const std::string& animation, float fade, float offset);
 
 protected:
     float transformTime() const override { return TRANSFORM_TIME; }
     float deTransformTime() const override { return DETRANSFORM_TIME; }
+    void skirmishWalk(bool slow) override;
+    void standStill() override;
+    // Stands and turns to face it: no walk is left to arrive at, so the stand lasts its countdown.
+    void standToFace(const Bot& enemy) override;
 
 private:
     void processMovement(Bot* enemy);
     void processEngaged(Bot* enemy);
-    void chooseMovement(Bot& enemy);
     void processAttack(Bot* enemy);
     bool canStartBurst(Bot& enemy) const;
     void fireAIGuns();
@@ -150,9 +148,6 @@ private:
     void startTPSBurst();
     void processTPSBurst(const Vector3& target);
     void aimAt(const Vector3& target);
-    void standStill();
-    // Every legs change goes through here, so setLegsAnimation knows the legs' real state.
-    void crossFadeLegs(const std::string& animation, float fade, float offset);
     void applyArmsJointStrength(const JointDrive& drive);
     Routine armsJointStrengthRoutine(float time, JointDrive drive);
     // The gun countdowns of a burst start 0.1 s apart.

@@ -87,14 +87,6 @@ void Turtle::notWalk() {
     setLegsAnimation("LegsIdle", 0.2f, Utils::rand(0.0f, 1.0f));
 }
 
-void Turtle::setLegsAnimation(const std::string& animation, float fade, float offset) {
-    if (animation == legsAnimation)
-        return;
-    legsAnimation = animation;
-    if (Animator* legs = legsAnimator.get())
-        legs->crossFade(animation, fade, 0, offset);
-}
-
 void Turtle::killExtra() {
     destroyComponent(bodyAnimator);
     destroyComponent(legsAnimator);
@@ -153,65 +145,10 @@ void Turtle::processEngaged(Bot* enemy) {
     if (enemy)
         if (const Transform* point = aimPoint(*enemy))
             aimAt(point->position());
-    switch (movementState) {
-    case 2:
-        if (expired(timeInMovementState))
-            state = 0;
-        break;
-    case 1:
-        if (expired(timeInMovementState) ||
-            Vector3::distance(getPos(), motionDestination) < ARRIVAL_DISTANCE || !enemy)
-            movementState = 0;
-        break;
-    case 0:
-        if (enemy) {
-            chooseMovement(*enemy);
-        } else {
-            movementState = 2;
-            timeInMovementState = Utils::rand(0.0f, 1.0f);
-            standStill();
-        }
-        break;
-    default:
-        break;
-    }
+    processSkirmish(enemy, dirRef.get(), shootPoint1.get(), SKIRMISH);
 }
 
-void Turtle::chooseMovement(Bot& enemy) {
-    Transform* ref = dirRef.get();
-    const Transform* eye = shootPoint1.get();
-    if (!ref || !eye)
-        return;
-    const Vector3 enemyPos = enemy.getPos();
-    ref->lookAt({enemyPos.x, ref->position().y, enemyPos.z});
-    movementState = 1;
-    timeInMovementState = Utils::rand(2.0f, 4.0f);
-    const Vector3 p = getPos();
-    const Vector3 f = ref->forward();
-    const Vector3 r = ref->right();
-    const float d = Vector3::distance(p, enemyPos);
-    // Forward before sideways, so a seeded battle replays the same walk.
-    auto offset = [&](float forwardMin, float forwardMax, float sideways) {
-        const float ahead = Utils::rand(forwardMin, forwardMax);
-        const float aside = Utils::rand(-sideways, sideways);
-        return p + f * ahead + r * aside;
-    };
-    Vector3 destinationValue;
-    if (!Utils::canSeeEnemy(eye->position(), enemy)) {
-        destinationValue = enemyPos;
-    } else if (d > shootingRange) {
-        destinationValue = offset(10.0f, 15.0f, 3.0f);
-    } else if (d > CLOSE_RANGE) {
-        destinationValue = offset(5.0f, 10.0f, 7.0f);
-    } else if (Utils::rand(0.0f, 1.0f) > STAND_CHANCE) {
-        destinationValue = offset(-5.0f, 5.0f, 7.0f);
-    } else {
-        motionDestination = {1000.0f, 1000.0f, 1000.0f};
-        standStill();
-        return;
-    }
-    motionDestination = destinationValue;
-    move(destinationValue, true);
+void Turtle::skirmishWalk(bool /*slow*/) {
     setLegsAnimation("LegsWalk", 0.5f, Utils::rand(0.0f, 1.0f));
 }
 

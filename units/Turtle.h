@@ -2,7 +2,7 @@
 
 #include "platform/core/Handle.h"
 #include "platform/math/Vector3.h"
-#include "units/PresetBot.h"
+#include "units/SkirmishBot.h"
 
 #include <string>
 
@@ -19,7 +19,7 @@ class Transform;
 // guns in turn. It stays open while it sees an enemy or a burst runs and closes again in 2 s. The
 // turret turns toward the target about the vertical; the gun block follows the aim in pitch, within
 // 40 degrees up or down.
-class Turtle : public PresetBot {
+class Turtle : public SkirmishBot {
 public:
     static constexpr float INIT_HEALTH = 600.0f;
     static constexpr int PRICE = 40;
@@ -39,6 +39,15 @@ public:
     static constexpr float CLOSE_RANGE = 20.0f;
     static constexpr float STAND_CHANCE = 0.3f;
     static constexpr float ARRIVAL_DISTANCE = 1.0f;
+    static constexpr SkirmishSettings SKIRMISH{{10.0f, 15.0f, 3.0f},
+                                               {5.0f, 10.0f, 7.0f},
+                                               {-5.0f, 5.0f, 7.0f},
+                                               CLOSE_RANGE,
+                                               STAND_CHANCE,
+                                               ARRIVAL_DISTANCE,
+                                               2.0f,
+                                               4.0f,
+                                               1.0f};
     static constexpr float OPEN_DELAY_MAX = 0.5f;  // after first sight
     static constexpr float CLOSE_DELAY_MAX = 1.0f; // after the enemy is lost
     // Balancing and steering, every physics step.
@@ -49,7 +58,6 @@ public:
 
     // Set in the template.
     Handle<Animator> bodyAnimator;       // "Transform", "DeTransform"
-    Handle<Animator> legsAnimator;       // "LegsIdle", "LegsWalk", "LegsWalkFast"
     Handle<Animator> gunRotatorAnimator; // "Shoot" at the start of each burst
     Handle<Rigidbody> upperBody;         // the turret
     Handle<Transform> upperBodyRef;      // turned about the vertical toward the target
@@ -65,16 +73,12 @@ public:
 
     // State.
     // state: 0 idle, 1 engaged, 2 following a move order.
-    int movementState = 0; // while engaged: 0 choose, 1 walking or standing, 2 enemy lost
-    float timeInMovementState = 0.0f;
     int attackState = 0; // AI burst: 0 ready, 1 running
     float nextTimeForBullet = 0.0f;
     int bulletsShot = 0;
     int shooterToUse = 0;
     float nextTimeCanShoot = 0.0f; // scene time; AI and direct control share it
-    Vector3 motionDestination;
     Handle<Transform> attackPoint; // kept for the whole burst, even when the enemy is lost
-    std::string legsAnimation;
     int TPS_bulletsToShoot = 0;
     float TPS_nextTimeForBullet = 0.0f;
     int TPS_shooterToUse = 0;
@@ -104,8 +108,6 @@ public:
     void walk() override;
     void notWalk() override;
 
-    void setLegsAnimation(const std::string& animation, float fade, float offset);
-
     // The local pitch of the gun block held within 40 degrees up or down.
     static float limitPitch(float localPitch);
 
@@ -114,11 +116,12 @@ protected:
     float deTransformTime() const override { return DETRANSFORM_TIME; }
     // Open, a running burst keeps it open.
     bool canStartDeTransforming() const override { return attackState == 0; }
+    void skirmishWalk(bool slow) override;
+    void standStill() override;
 
 private:
     void processMovement(Bot* enemy);
     void processEngaged(Bot* enemy);
-    void chooseMovement(Bot& enemy);
     void processAttack(Bot* enemy);
     void fireAIBullet();
     bool canStartBurst(Bot& enemy) const;
@@ -127,7 +130,6 @@ private:
     void processTPSBurst(const Vector3& target);
     // Turret toward target about the vertical, guns toward it in pitch.
     void aimAt(const Vector3& target);
-    void standStill();
     BulletShooter* shooter(int gun) const;
     Transform* shootPoint(int gun) const;
 };
