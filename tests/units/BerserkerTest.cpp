@@ -68,13 +68,7 @@ protected:
     void build() {
         GameObject& root = GameObject::create("Berserker");
         unit = &root.addComponent<Berserker>();
-        GameObject& body = GameObject::create("Body", root);
-        body.setLayer(Layers::UNIT_PARTS);
-        Rigidbody& rb = body.addComponent<Rigidbody>();
-        rb.setUseGravity(false);
-        rb.setConstraints(FreezeAll);
-        body.addComponent<BoxCollider>().setSize({1.4f, 1.2f, 1.0f});
-        unit->mainRgBody = Handle<Rigidbody>(rb);
+        GameObject& body = frozenBody(root, *unit, {1.4f, 1.2f, 1.0f});
         unit->motionTarget = Handle<Transform>(childAt(root, "MotionTarget", {0.0f, 0.0f, 50.0f}));
         unit->dirRef = Handle<Transform>(childAt(body, "DirRef", {}));
         Transform& upper = childAt(body, "UpperBodyRef", {0.0f, 1.0f, 0.0f});

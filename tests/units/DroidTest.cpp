@@ -79,13 +79,7 @@ protected:
         root.transform().setPosition(at);
         Droid& d = root.addComponent<Droid>();
         d.droidType = type;
-        GameObject& body = GameObject::create("Body", root);
-        body.setLayer(Layers::UNIT_PARTS);
-        Rigidbody& rb = body.addComponent<Rigidbody>();
-        rb.setUseGravity(false);
-        rb.setConstraints(FreezeAll);
-        body.addComponent<BoxCollider>().setSize({0.6f, 1.0f, 0.6f});
-        d.mainRgBody = Handle<Rigidbody>(rb);
+        GameObject& body = frozenBody(root, d, {0.6f, 1.0f, 0.6f});
         d.motionTarget = Handle<Transform>(childAt(root, "MotionTarget", {}));
         d.dirRef = Handle<Transform>(childAt(body, "DirRef", {}));
         Transform& upper = childAt(body, "UpperBodyRef", {0.0f, 1.0f, 0.0f});

@@ -51,13 +51,7 @@ protected:
     void build() {
         GameObject& root = GameObject::create("ElectroSling");
         s = &root.addComponent<ElectroSling>();
-        GameObject& body = GameObject::create("Body", root);
-        body.setLayer(Layers::UNIT_PARTS);
-        Rigidbody& rb = body.addComponent<Rigidbody>();
-        rb.setUseGravity(false);
-        rb.setConstraints(FreezeAll);
-        body.addComponent<BoxCollider>().setSize({2.0f, 1.0f, 2.0f});
-        s->mainRgBody = Handle<Rigidbody>(rb);
+        GameObject& body = frozenBody(root, *s, {2.0f, 1.0f, 2.0f});
         s->motionTarget = Handle<Transform>(childAt(root, "MotionTarget", {}));
         Transform& ref = childAt(body, "RotatorRef", {0.0f, 1.0f, 0.0f});
         ref.setLocalEulerAngles(ElectroSling::ROTATOR_REST);
@@ -79,7 +73,7 @@ protected:
         s->shooterAnimator =
             Handle<Animator>(stateAnimator(turret.gameObject(), {"Closed", "Open", "Close"}));
         s->vroomAnimator = Handle<Animator>(stateAnimator(root, {"VRoomMute", "VRoomOff2", "VRoomOn05"}));
-        buildWheelsAndLegs(root, body, rb);
+        buildWheelsAndLegs(root, body, *s->mainRgBody);
 
         EnemyDetector& eyes = GameObject::create("Eyes", body).addComponent<EnemyDetector>();
         eyes.transform().setLocalPosition({0.0f, 2.0f, 0.0f});

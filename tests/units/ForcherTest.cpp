@@ -48,13 +48,7 @@ protected:
     void build() {
         GameObject& root = GameObject::create("Forcher");
         f = &root.addComponent<Forcher>();
-        GameObject& body = GameObject::create("Body", root);
-        body.setLayer(Layers::UNIT_PARTS);
-        Rigidbody& rb = body.addComponent<Rigidbody>();
-        rb.setUseGravity(false);
-        rb.setConstraints(FreezeAll);
-        body.addComponent<BoxCollider>().setSize({2.0f, 1.0f, 2.0f});
-        f->mainRgBody = Handle<Rigidbody>(rb);
+        GameObject& body = frozenBody(root, *f, {2.0f, 1.0f, 2.0f});
         f->motionTarget = Handle<Transform>(childAt(root, "MotionTarget", {}));
         f->hozDirectorRef = Handle<Transform>(childAt(body, "HozDirectorRef", {0.0f, 1.0f, 0.0f}));
         Transform& turret = childAt(body, "HozDirector", {0.0f, 1.0f, 0.0f});

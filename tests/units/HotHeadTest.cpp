@@ -51,12 +51,7 @@ protected:
     void build() {
         GameObject& root = GameObject::create("HotHead");
         h = &root.addComponent<HotHead>();
-        GameObject& body = child(root, "Body", {});
-        Rigidbody& rb = body.addComponent<Rigidbody>();
-        rb.setUseGravity(false);
-        rb.setConstraints(FreezeAll);
-        body.addComponent<BoxCollider>();
-        h->mainRgBody = Handle<Rigidbody>(rb);
+        GameObject& body = frozenBody(root, *h);
         h->motionTarget = Handle<Transform>(child(root, "MotionTarget", {}).transform());
         h->bodyRef = Handle<Transform>(child(body, "BodyRef", {0.0f, 0.5f, 0.3f}).transform());
         h->bodyAnimator = Handle<Animator>(stateAnimator(body, {"Normal", "Transform", "DeTransform"}));

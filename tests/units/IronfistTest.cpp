@@ -54,12 +54,7 @@ protected:
     void build() {
         GameObject& root = GameObject::create("Ironfist");
         u = &root.addComponent<Ironfist>();
-        GameObject& body = part(root, "Body", {});
-        Rigidbody& rb = body.addComponent<Rigidbody>();
-        rb.setUseGravity(false);
-        rb.setConstraints(FreezeAll);
-        body.addComponent<BoxCollider>();
-        u->mainRgBody = Handle<Rigidbody>(rb);
+        GameObject& body = frozenBody(root, *u);
         u->motionTarget = Handle<Transform>(part(root, "MotionTarget", {}).transform());
         u->turretRef = Handle<Transform>(part(body, "TurretRef", {0.0f, 1.0f, 0.0f}).transform());
         u->missilePos =
@@ -71,7 +66,7 @@ protected:
             wb.setUseGravity(false);
             wb.setConstraints(FreezeAll);
             HingeJoint& hinge = w.addComponent<HingeJoint>();
-            hinge.setConnectedBody(&rb);
+            hinge.setConnectedBody(u->mainRgBody.get());
             *wheel = Handle<HingeJoint>(hinge);
         }
         for (Handle<Collider>* limb :

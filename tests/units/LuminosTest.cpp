@@ -50,13 +50,8 @@ protected:
     void build() {
         GameObject& root = GameObject::create("Luminos");
         l = &root.addComponent<Luminos>();
-        GameObject& body = part(root, "Body", {});
-        Rigidbody& rb = body.addComponent<Rigidbody>();
-        rb.setUseGravity(false);
-        rb.setConstraints(FreezeAll);
-        body.addComponent<BoxCollider>();
+        GameObject& body = frozenBody(root, *l);
         body.addComponent<BotDamageTaker>().bot = Handle<Bot>(l);
-        l->mainRgBody = Handle<Rigidbody>(rb);
         l->motionTarget = Handle<Transform>(part(root, "MotionTarget", {}).transform());
         l->rotatorRef = Handle<Transform>(part(body, "RotatorRef", {0.0f, 0.3f, 0.3f}).transform());
         GameObject& rotator = part(body, "BodyRotator", {0.0f, 0.3f, 0.3f});

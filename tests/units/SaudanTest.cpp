@@ -64,14 +64,8 @@ protected:
     void build() {
         GameObject& root = GameObject::create("Saudan");
         s = &root.addComponent<Saudan>();
-        GameObject& body = GameObject::create("Body", root);
-        body.setLayer(Layers::UNIT_PARTS);
-        Rigidbody& rb = body.addComponent<Rigidbody>();
-        rb.setUseGravity(false);
-        rb.setConstraints(FreezeAll);
-        body.addComponent<BoxCollider>().setSize({2.0f, 1.0f, 2.0f});
+        GameObject& body = frozenBody(root, *s, {2.0f, 1.0f, 2.0f});
         body.addComponent<BotDamageTaker>().bot = Handle<Bot>(s);
-        s->mainRgBody = Handle<Rigidbody>(rb);
         s->motionTarget = Handle<Transform>(childAt(root, "MotionTarget", {}));
         s->fixedTarget = Handle<Transform>(childAt(root, "FixedTarget", {}));
         s->missilePrefab = Handle<GameObject>(missile.get());

@@ -69,13 +69,7 @@ protected:
     void build() {
         GameObject& root = GameObject::create("Turtle");
         turtle = &root.addComponent<Turtle>();
-        GameObject& body = GameObject::create("Body", root);
-        body.setLayer(Layers::UNIT_PARTS);
-        Rigidbody& rb = body.addComponent<Rigidbody>();
-        rb.setUseGravity(false);
-        rb.setConstraints(FreezeAll);
-        body.addComponent<BoxCollider>().setSize({2.0f, 1.0f, 2.0f});
-        turtle->mainRgBody = Handle<Rigidbody>(rb);
+        GameObject& body = frozenBody(root, *turtle, {2.0f, 1.0f, 2.0f});
         GameObject& turret = GameObject::create("UpperBody", root);
         Rigidbody& turretBody = turret.addComponent<Rigidbody>();
         turretBody.setUseGravity(false);

@@ -74,6 +74,18 @@ public:
     void doDamageExtra(float) override { ++extraHits; }
 };
 
+// The unit's main body: a frozen box on the unit-parts layer, a child of root.
+inline GameObject& frozenBody(GameObject& root, Bot& unit, const Vector3& size = Vector3::one()) {
+    GameObject& body = GameObject::create("Body", root);
+    body.setLayer(Layers::UNIT_PARTS);
+    Rigidbody& rb = body.addComponent<Rigidbody>();
+    rb.setUseGravity(false);
+    rb.setConstraints(FreezeAll);
+    body.addComponent<BoxCollider>().setSize(size);
+    unit.mainRgBody = Handle<Rigidbody>(rb);
+    return body;
+}
+
 // A unit whose root carries the unit, its main body and a unit-layer box collider.
 inline TestBot& makeUnit(const std::string& name, int team, const Vector3& position = {}) {
     GameObject& root = GameObject::create(name);
