@@ -358,7 +358,8 @@ TEST_F(BerserkerTest, ControlTakenFromAWalkingAIStopsTheLegs) {
     ASSERT_TRUE(unit->legsAnimator->isCurrentState("LegsWalk"));
     unit->takeControl();
     Transform& aimer = GameObject::create("Aimer").transform();
-    unit->controlProcessing(*Camera::main(), aimer);
+    Camera& camera = GameObject::create("Main Camera").addComponent<Camera>();
+    unit->controlProcessing(camera, aimer);
     runFor(0.5f);
     EXPECT_TRUE(unit->legsAnimator->isCurrentState("LegsIdle"));
 }

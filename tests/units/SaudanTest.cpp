@@ -443,7 +443,7 @@ TEST_F(SaudanControlTest, AUnitUnderTheAimerDrawsTheSalvoAndNoAimerNone) {
     ASSERT_TRUE(salvoWithin(Saudan::TRANSFORM_TIME + 0.1f));
     EXPECT_EQ(aimedAt(salvo, aim(e)), 6);
 
-    Object::destroy(aimer->gameObject());
+    Object::destroy(*aimer); // the aimer image stays, its script is gone
     const float reloaded = s->nextTimeCanShoot;
     runFor(Saudan::TPS_RELOAD + 0.5f);
     EXPECT_TRUE(newMissiles().empty()) << "fired with no aimer";

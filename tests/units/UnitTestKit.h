@@ -131,7 +131,7 @@ public:
     Handle<Transform> aimer;
 
     void update() override {
-        if (unit && unit->isControlled())
+        if (unit && unit->isControlled() && camera && aimer)
             unit->controlProcessing(*camera, *aimer);
     }
 };
