@@ -31,13 +31,13 @@ struct BulletValues {
 };
 constexpr BulletValues TURTLE_BULLET{160.0f, 14.0f, 4.0f, 2.5f, 1.0f};
 constexpr BulletValues DROID_BULLET{140.0f, 9.0f, 2.0f, 2.5f, 0.7f};
-constexpr BulletValues BERSERKER_BULLET{160.0f, 11.0f, 3.0f, 2.5f, 0.8f};
+constexpr BulletValues BERSERKER_BULLET{160.0f, 7.0f, 3.0f, 2.5f, 0.8f};
 constexpr BulletValues PLASMA_BULLET{120.0f, 10.0f, 3.0f, 3.0f, 1.2f}; // damage from the gun part
 
 struct ProjectileValues {
     float speed, damage, force, selfDestroyTime, hitPosOffset, volume;
 };
-constexpr ProjectileValues FORCHER_PROJECTILE{70.0f, 70.0f, 25.0f, 4.0f, 0.25f, 0.8f};
+constexpr ProjectileValues FORCHER_PROJECTILE{70.0f, 40.0f, 25.0f, 4.0f, 0.25f, 0.8f};
 constexpr ProjectileValues ELECTRO_SLING_PROJECTILE{55.0f, 150.0f, 60.0f, 5.0f, 0.4f, 1.0f};
 constexpr ProjectileValues LAUNCHER_PROJECTILE{65.0f, 60.0f, 20.0f, 4.0f, 0.25f, 0.8f}; // part's values win
 

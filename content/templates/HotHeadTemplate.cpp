@@ -53,7 +53,7 @@ constexpr float DEAD_FOOT_FRICTION = 0.9f;
 // The head: a part of its own, and the weapon. A jump's hit takes under a fifth of a Turtle.
 constexpr float HEAD_HEALTH = 300.0f;
 constexpr float HEAD_FALLEN_MASS = 60.0f;
-constexpr float HEAD_DAMAGE = 110.0f;
+constexpr float HEAD_DAMAGE = 70.0f;
 
 // Geometry in the main body's frame, whose origin stands HotHead::STATIONARY_HEIGHT above the
 // ground. The head sits on the front of the body around the aim pivot, so turning the pivot keeps

@@ -49,7 +49,7 @@ constexpr float FOOT_FRICTION = 0.05f;
 // The beam: the strongest shot there is. Two seconds of burning deal up to 500 to a unit (the
 // touch lists are rebuilt every 0.1 s, so about three quarters of that lands), against 250 for a
 // charge of dynamite; the push only nudges a unit standing in it.
-constexpr float BEAM_DAMAGE = 250.0f; // per second
+constexpr float BEAM_DAMAGE = 450.0f; // per second
 constexpr float BEAM_FORCE = 1500.0f;
 constexpr float BEAM_RADIUS = 0.5f;
 constexpr float BEAM_TIP_RADIUS = 0.8f;
