@@ -46,9 +46,10 @@ constexpr float PUSH_SLOW_DISTANCE = 1.5f;
 constexpr float BRAKE_RATE = 6.0f;
 constexpr float FOOT_FRICTION = 0.05f;
 
-// The beam: the strongest shot there is. Two seconds of burning deal up to 500 to a unit (the
-// touch lists are rebuilt every 0.1 s, so about three quarters of that lands), against 250 for a
-// charge of dynamite; the push only nudges a unit standing in it.
+// The beam: the strongest shot there is. Two seconds of burning deal up to 900 to a unit (the
+// touch lists are rebuilt every 0.1 s, so about three quarters of that lands): one shot that
+// stays on takes a Turtle, against 250 for a charge of dynamite; the push only nudges a unit
+// standing in it.
 constexpr float BEAM_DAMAGE = 450.0f; // per second
 constexpr float BEAM_FORCE = 1500.0f;
 constexpr float BEAM_RADIUS = 0.5f;
