@@ -234,10 +234,7 @@ void Berserker::controlProcessing(Camera& /*mainCamera*/, Transform& aimer) {
     ControlMenu* menu = ControlMenu::Instance();
     if (!menu)
         return;
-    if (menu->IsDetransform())
-        needToTransform = false;
-    if (menu->IsTransform())
-        needToTransform = true;
+    takeFormRequest(*menu);
     processTransformation();
     controlLegs(*menu);
     const Vector3 target = getAimerTarget(aimer);
@@ -251,8 +248,7 @@ void Berserker::controlProcessing(Camera& /*mainCamera*/, Transform& aimer) {
 void Berserker::controlLegs(const ControlMenu& menu) {
     const char* legs = "LegsIdle";
     if (menu.IsMoving()) {
-        if (Transform* target = motionTarget.get())
-            target->setPosition(getPos() + menu.motionDelta());
+        steerFromPad(menu);
         legs = needToTransform ? "LegsWalkSlowly" : "LegsWalk";
     }
     setLegsAnimation(legs, TPS_LEGS_FADE, 0.0f);

@@ -365,8 +365,7 @@ void Droid::controlProcessing(Camera& /*mainCamera*/, Transform& aimer) {
         armsReady(true);
     const char* legs = "LegsIdle";
     if (menu->IsMoving()) {
-        if (Transform* target = motionTarget.get(); target && mainRgBody)
-            target->setPosition(mainRgBody->transform().position() + menu->motionDelta());
+        steerFromPad(*menu);
         legs = "LegsRun";
     }
     setLegsAnimation(legs, 0.5f, 0.0f);

@@ -231,10 +231,7 @@ void ElectroSling::controlProcessing(Camera& /*mainCamera*/, Transform& aimer) {
     ControlMenu* menu = ControlMenu::Instance();
     if (!menu)
         return;
-    if (menu->IsDetransform())
-        needToTransform = false;
-    if (menu->IsTransform())
-        needToTransform = true;
+    takeFormRequest(*menu);
     processTransformation();
     if (needToTransform)
         notWalk();
@@ -255,8 +252,7 @@ void ElectroSling::drive(const ControlMenu& menu) {
         notWalk();
         return;
     }
-    if (Transform* target = motionTarget.get())
-        target->setPosition(getPos() + menu.motionDelta());
+    steerFromPad(menu);
     playUnlessCurrent(vroomAnimator.get(), "VRoomOn05");
     setMotor(forwardMotor);
     walk();

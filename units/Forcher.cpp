@@ -282,10 +282,7 @@ void Forcher::controlProcessing(Camera& /*mainCamera*/, Transform& aimer) {
     ControlMenu* menu = ControlMenu::Instance();
     if (!menu)
         return;
-    if (menu->IsDetransform())
-        needToTransform = false;
-    if (menu->IsTransform())
-        needToTransform = true;
+    takeFormRequest(*menu);
     processTransformation();
     drive(*menu);
     if (transformState == 2 && sight())
@@ -303,8 +300,7 @@ void Forcher::drive(const ControlMenu& menu) {
         notWalk();
         return;
     }
-    if (Transform* target = motionTarget.get())
-        target->setPosition(getPos() + menu.motionDelta());
+    steerFromPad(menu);
     for (const Handle<HingeJoint>& hinge : wheelHinge)
         if (HingeJoint* h = hinge.get())
             h->setMotor(forwardMotor);

@@ -1,5 +1,8 @@
 #include "units/GroundBot.h"
 
+#include "platform/core/Transform.h"
+#include "units/ControlMenu.h"
+
 #include "foundation/Utils.h"
 #include "platform/core/Time.h"
 
@@ -56,6 +59,11 @@ float GroundBot::now() {
 bool GroundBot::expired(float& countdown) {
     countdown -= Time::deltaTime();
     return countdown < 0.0f;
+}
+
+void GroundBot::steerFromPad(const ControlMenu& menu) {
+    if (Transform* target = motionTarget.get())
+        target->setPosition(getPos() + menu.motionDelta());
 }
 
 float GroundBot::refillMeter(float readyAt, float gap) {

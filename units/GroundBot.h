@@ -5,6 +5,8 @@
 
 namespace kx {
 
+class ControlMenu;
+
 // A walking unit, the base of every preset unit type. Before it has an enemy it stands guard or
 // patrols by its AI mode: the unit type calls idleMotion from its AI while it has no target.
 class GroundBot : public Bot {
@@ -47,6 +49,9 @@ protected:
         if (T* c = component.get())
             Object::destroy(*c);
     }
+
+    // Direct control: the motion target ahead of the main body by the pad's motion.
+    void steerFromPad(const ControlMenu& menu);
 
     // One frame of idle behaviour.
     void idleMotion();

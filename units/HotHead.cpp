@@ -142,7 +142,7 @@ void HotHead::AIProcessing() {
     default:
         break;
     }
-    processTransformControl(enemy != nullptr);
+    processTransformControl(enemy != nullptr, TRANSFORM_DELAY_MAX, DETRANSFORM_DELAY_MAX);
     processTransformation();
 }
 
@@ -204,35 +204,6 @@ void HotHead::processAfterJump(Bot* enemy) {
     }
 }
 
-void HotHead::processTransformControl(bool enemySeen) {
-    switch (transformControlState) {
-    case 0:
-        needToTransform = false;
-        if (enemySeen) {
-            transformControlState = 1;
-            timeInTransformControlState = Utils::rand(0.0f, TRANSFORM_DELAY_MAX);
-        }
-        break;
-    case 1:
-        if (expired(timeInTransformControlState))
-            transformControlState = 2;
-        break;
-    case 2:
-        needToTransform = true;
-        if (!enemySeen) {
-            transformControlState = 3;
-            timeInTransformControlState = Utils::rand(0.0f, DETRANSFORM_DELAY_MAX);
-        }
-        break;
-    case 3:
-        if (expired(timeInTransformControlState))
-            transformControlState = 0;
-        break;
-    default:
-        break;
-    }
-}
-
 void HotHead::chargeStep(const Bot& enemy, const char* legsState, int nextSubState) {
     crossFadeLegs(legsState, LEGS_FADE);
     setAgentEnabled(true);
@@ -253,18 +224,14 @@ void HotHead::controlProcessing(Camera& /*mainCamera*/, Transform& /*aimer*/) {
         return;
     const bool ready = now() > nextTimeCanJump;
     if (ready) {
-        if (menu->IsDetransform())
-            needToTransform = false;
-        if (menu->IsTransform())
-            needToTransform = true;
+        takeFormRequest(*menu);
     }
     processTransformation();
     if (ready) {
         const char* legsState = "LegsIdle";
         if (menu->IsMoving()) {
             legsState = "LegsRun2";
-            if (Transform* target = motionTarget.get(); target && mainRgBody)
-                target->setPosition(mainRgBody->transform().position() + menu->motionDelta());
+            steerFromPad(*menu);
         }
         playUnlessCurrent(legsAnimator.get(), legsState);
     }

@@ -58,9 +58,7 @@ public:
     Handle<GameObject> footSetterR;
 
     // State. state: 0 idle, 1 charge, 2 after a jump, 3 move order.
-    int transformControlState = 0;
     float nextTimeCanJump = 0.0f; // scene time
-    float timeInTransformControlState = 0.0f;
     float timeWalkingBackwards = 0.0f;
 
     void transformBot() override;
@@ -95,7 +93,6 @@ protected:
 private:
     void processCharge(Bot* enemy);
     void processAfterJump(Bot* enemy);
-    void processTransformControl(bool enemySeen);
     // Runs at the enemy with the legs in legsState, re-planning after a countdown.
     void chargeStep(const Bot& enemy, const char* legsState, int nextSubState);
     void lookAt(const Bot& enemy);

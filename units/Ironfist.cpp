@@ -361,10 +361,7 @@ void Ironfist::controlProcessing(Camera& /*mainCamera*/, Transform& aimer) {
     ControlMenu* menu = ControlMenu::Instance();
     if (!menu)
         return;
-    if (menu->IsDetransform())
-        needToTransform = false;
-    if (menu->IsTransform())
-        needToTransform = true;
+    takeFormRequest(*menu);
     processTransformation();
     drive(*menu);
     const char* engine = transformState != 2 ? "VRoomMute" : menu->IsMoving() ? "VRoomOn1" : "VRoomOff2";
@@ -381,8 +378,7 @@ void Ironfist::controlProcessing(Camera& /*mainCamera*/, Transform& aimer) {
 void Ironfist::drive(const ControlMenu& menu) {
     const bool moving = menu.IsMoving();
     if (moving && (transformState == 0 || transformState == 2))
-        if (Transform* target = motionTarget.get(); target && mainRgBody)
-            target->setPosition(mainRgBody->transform().position() + menu.motionDelta());
+        steerFromPad(menu);
     if (transformState == 2) {
         if (moving)
             for (HingeJoint* wheel : wheels())

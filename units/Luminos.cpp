@@ -260,8 +260,7 @@ void Luminos::drive(const ControlMenu& menu) {
         notWalk();
         return;
     }
-    if (Transform* motion = motionTarget.get(); motion && mainRgBody)
-        motion->setPosition(mainRgBody->transform().position() + menu.motionDelta());
+    steerFromPad(menu);
     walk();
 }
 

@@ -5,6 +5,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Rigidbody.h"
+#include "units/ControlMenu.h"
 #include "units/TargetPoints.h"
 
 namespace kx {
@@ -36,6 +37,13 @@ void PresetBot::processTransformation() {
     default:
         break;
     }
+}
+
+void PresetBot::takeFormRequest(const ControlMenu& menu) {
+    if (menu.IsDetransform())
+        needToTransform = false;
+    if (menu.IsTransform())
+        needToTransform = true;
 }
 
 void PresetBot::processTransformControl(bool enemySeen, float openDelayMax, float closeDelayMax) {

@@ -10,6 +10,7 @@
 namespace kx {
 
 class Animator;
+class ControlMenu;
 class Transform;
 
 // The shape every preset unit shares: an AI state with a step and its countdown, a transformation
@@ -37,6 +38,8 @@ public:
 
     // One step of the transformation machine.
     void processTransformation();
+    // Direct control's request: the pad's detransform clears it, then its transform sets it.
+    void takeFormRequest(const ControlMenu& menu);
     // The AI's wish to be transformed: it follows the sight of an enemy after a delay drawn up to
     // openDelayMax, and its loss after one drawn up to closeDelayMax.
     void processTransformControl(bool enemySeen, float openDelayMax, float closeDelayMax);

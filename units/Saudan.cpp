@@ -217,17 +217,13 @@ void Saudan::controlProcessing(Camera& /*mainCamera*/, Transform& /*aimer*/) {
     ControlMenu* menu = ControlMenu::Instance();
     if (!menu)
         return;
-    if (menu->IsDetransform())
-        needToTransform = false;
-    if (menu->IsTransform())
-        needToTransform = true;
+    takeFormRequest(*menu);
     processTransformation();
     if (transformState == 0) {
         const char* legsState = "Idle";
         if (menu->IsMoving()) {
             legsState = "Walk";
-            if (Transform* target = motionTarget.get(); target && mainRgBody)
-                target->setPosition(mainRgBody->transform().position() + menu->motionDelta());
+            steerFromPad(*menu);
         }
         playUnlessCurrent(legsAnimator.get(), legsState);
     }

@@ -216,10 +216,7 @@ void Turtle::controlProcessing(Camera& /*mainCamera*/, Transform& aimer) {
     ControlMenu* menu = ControlMenu::Instance();
     if (!menu)
         return;
-    if (menu->IsDetransform())
-        needToTransform = false;
-    if (menu->IsTransform())
-        needToTransform = true;
+    takeFormRequest(*menu);
     processTransformation();
     controlLegs(*menu);
     const Vector3 target = getAimerTarget(aimer);
@@ -233,8 +230,7 @@ void Turtle::controlProcessing(Camera& /*mainCamera*/, Transform& aimer) {
 void Turtle::controlLegs(const ControlMenu& menu) {
     std::string legs = "LegsIdle";
     if (menu.IsMoving()) {
-        if (Transform* target = motionTarget.get())
-            target->setPosition(getPos() + menu.motionDelta());
+        steerFromPad(menu);
         legs = transformState == 0 ? "LegsWalkFast" : "LegsWalk";
     }
     setLegsAnimation(legs, 0.5f, Utils::rand(0.0f, 1.0f));
