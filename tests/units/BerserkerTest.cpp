@@ -28,7 +28,6 @@
 namespace kx::test {
 namespace {
 
-constexpr float STEP = 0.02f;
 constexpr float EPS = 1e-3f;
 constexpr float GUN_X = 0.3f; // gun N stands at x = (N - 3) x GUN_X
 
@@ -49,7 +48,7 @@ struct Shot {
 };
 
 // A Berserker on a frozen body at the origin, facing +z, its five guns 1.5 ahead at height 1.
-class BerserkerTest : public ::testing::Test {
+class BerserkerTest : public UnitFixture {
 protected:
     void SetUp() override {
         Bot::clearRepo();
@@ -125,35 +124,15 @@ protected:
         Random::global().seed(seed);
     }
 
-    void wake() {
-        engine.runFrame(STEP);
-        unit->activateForBattleImmediate();
-        engine.runFrame(STEP);
-    }
+    void wake() { wakeNow(*unit); }
 
     // One frame; new bullets are told apart by the gun they left.
-    void frame() {
-        engine.runFrame(STEP);
+    void observe() override {
         for (Bullet* b : unit->gameObject().getComponentsInChildren<Bullet>())
             if (seen.insert(b).second)
                 shots.push_back({now(),
                                  static_cast<int>(std::lround(b->transform().position().x / GUN_X)) + 3,
                                  b->transform().forward()});
-    }
-
-    void runFor(float seconds) {
-        for (float t = 0.0f; t < seconds; t += STEP)
-            frame();
-    }
-
-    template <typename F>
-    bool runUntil(F done, float limit) {
-        for (float t = 0.0f; t < limit; t += STEP) {
-            frame();
-            if (done())
-                return true;
-        }
-        return false;
     }
 
     std::vector<float> timesOf(int gun, size_t from = 0) const {
@@ -164,7 +143,6 @@ protected:
         return times;
     }
 
-    Engine engine;
     std::unique_ptr<GameObject> bullet, hitEffect;
     Berserker* unit = nullptr;
     std::vector<Shot> shots;

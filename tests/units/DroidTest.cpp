@@ -25,7 +25,6 @@
 namespace kx::test {
 namespace {
 
-constexpr float STEP = 0.02f;
 constexpr float EPS = 1e-3f;
 constexpr float MOUNT_X = 0.5f; // the right gun; type C's left gun stands at -0.5
 constexpr float DOME_CLIP = 0.3f;
@@ -41,7 +40,7 @@ struct Shot {
 };
 
 // A droid on a frozen body at the origin, facing +z, its guns 0.5 aside and muzzles 1 ahead.
-class DroidTest : public ::testing::Test {
+class DroidTest : public UnitFixture {
 protected:
     void SetUp() override {
         Bot::clearRepo();
@@ -145,15 +144,10 @@ protected:
         SetUp();
     }
 
-    void wake() {
-        engine.runFrame(STEP);
-        droid->activateForBattleImmediate();
-        engine.runFrame(STEP);
-    }
+    void wake() { wakeNow(*droid); }
 
     // One frame; every new AI shot must leave with the dome standing open.
-    void frame() {
-        engine.runFrame(STEP);
+    void observe() override {
         for (Bullet* b : droid->gameObject().getComponentsInChildren<Bullet>())
             if (seen.insert(b).second) {
                 shots.push_back({now(), b->transform().position().x < 0.0f});
@@ -164,22 +158,6 @@ protected:
             }
     }
 
-    void runFor(float seconds) {
-        for (float t = 0.0f; t < seconds; t += STEP)
-            frame();
-    }
-
-    template <typename F>
-    bool runUntil(F done, float limit) {
-        for (float t = 0.0f; t < limit; t += STEP) {
-            frame();
-            if (done())
-                return true;
-        }
-        return false;
-    }
-
-    Engine engine;
     std::unique_ptr<GameObject> bullet, hitEffect;
     Droid* droid = nullptr;
     std::vector<Shot> shots;
@@ -324,7 +302,7 @@ TEST_F(DroidTest, DirectControlReloadsByTypeAndTheCountdownRunsUncontrolled) {
         EXPECT_EQ(droid->state, 0);
         EXPECT_NEAR(droid->getAmmoMeter(), 0.3f / c.reload, 2 * STEP / c.reload + EPS);
         runFor(c.reload - 0.3f);
-        EXPECT_FLOAT_EQ(droid->getAmmoMeter(), 1.0f);
+        EXPECT_NEAR(droid->getAmmoMeter(), 1.0f, EPS);
     }
 }
 

@@ -23,7 +23,6 @@
 namespace kx::test {
 namespace {
 
-constexpr float STEP = 0.02f;
 constexpr float EPS = 1e-3f;
 constexpr const char* SHOT_NAME = "TestSlingShot";
 
@@ -38,7 +37,7 @@ struct Shot {
 
 // An ElectroSling on a frozen body at the origin, facing +z, its muzzle 1.5 ahead of the turret
 // axis at height 1, its wheel hinges on three free bodies.
-class ElectroSlingTest : public ::testing::Test {
+class ElectroSlingTest : public UnitFixture {
 protected:
     void SetUp() override {
         Bot::clearRepo();
@@ -111,15 +110,10 @@ protected:
         return u;
     }
 
-    void wake() {
-        engine.runFrame(STEP);
-        s->activateForBattleImmediate();
-        engine.runFrame(STEP);
-    }
+    void wake() { wakeNow(*s); }
 
     // One frame; a new projectile under the unit has been launched.
-    void frame() {
-        engine.runFrame(STEP);
+    void observe() override {
         Transform& root = s->transform();
         for (size_t i = 0; i < root.childCount(); ++i)
             if (const Transform& t = root.child(i);
@@ -127,24 +121,8 @@ protected:
                 shots.push_back({now(), t.forward()});
     }
 
-    void runFor(float seconds) {
-        for (float t = 0.0f; t < seconds; t += STEP)
-            frame();
-    }
-
-    template <typename F>
-    bool runUntil(F done, float limit) {
-        for (float t = 0.0f; t < limit; t += STEP) {
-            frame();
-            if (done())
-                return true;
-        }
-        return false;
-    }
-
     bool motorsOn() const { return s->wheelHinge1->useMotor() && s->wheelHinge3->useMotor(); }
 
-    Engine engine;
     std::unique_ptr<GameObject> projectile;
     ElectroSling* s = nullptr;
     std::vector<Shot> shots;

@@ -22,7 +22,6 @@
 namespace kx::test {
 namespace {
 
-constexpr float STEP = 0.02f;
 constexpr float EPS = 1e-3f;
 
 float now() {
@@ -35,7 +34,7 @@ struct Shot {
 };
 
 // A Forcher on a frozen body at the origin, facing +z, its four launchers 1.5 ahead at height 1.
-class ForcherTest : public ::testing::Test {
+class ForcherTest : public UnitFixture {
 protected:
     void SetUp() override {
         Bot::clearRepo();
@@ -115,37 +114,19 @@ protected:
     }
 
     void wake() {
-        engine.runFrame(STEP);
-        f->activateForBattleImmediate();
-        engine.runFrame(STEP);
+        wakeNow(*f);
         for (int slot = 0; slot < Forcher::SLOTS; ++slot)
             loaded[static_cast<size_t>(slot)] = f->isLoaded(slot);
     }
 
     // One frame; a slot that empties has fired.
-    void frame() {
-        engine.runFrame(STEP);
+    void observe() override {
         for (int slot = 0; slot < Forcher::SLOTS; ++slot) {
             const bool on = f->isLoaded(slot);
             if (loaded[static_cast<size_t>(slot)] && !on)
                 shots.push_back({now(), slot});
             loaded[static_cast<size_t>(slot)] = on;
         }
-    }
-
-    void runFor(float seconds) {
-        for (float t = 0.0f; t < seconds; t += STEP)
-            frame();
-    }
-
-    template <typename F>
-    bool runUntil(F done, float limit) {
-        for (float t = 0.0f; t < limit; t += STEP) {
-            frame();
-            if (done())
-                return true;
-        }
-        return false;
     }
 
     // Rows of lights lit, each tested on all eight of its lights.
@@ -160,7 +141,6 @@ protected:
         return rows;
     }
 
-    Engine engine;
     std::unique_ptr<GameObject> projectile;
     Forcher* f = nullptr;
     std::vector<Shot> shots;

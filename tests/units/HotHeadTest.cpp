@@ -23,7 +23,6 @@
 namespace kx::test {
 namespace {
 
-constexpr float STEP = 0.02f;
 constexpr float EPS = 1e-3f;
 constexpr float HEAD_DAMAGE = 100.0f;
 
@@ -32,7 +31,7 @@ float now() {
 }
 
 // A HotHead on a frozen body at the origin, facing +z, its head with two hit triggers in front.
-class HotHeadTest : public ::testing::Test {
+class HotHeadTest : public UnitFixture {
 protected:
     void SetUp() override {
         Bot::clearRepo();
@@ -117,28 +116,8 @@ protected:
         return u;
     }
 
-    void wake() {
-        engine.runFrame(STEP);
-        h->activateForBattleImmediate();
-        engine.runFrame(STEP);
-    }
+    void wake() { wakeNow(*h); }
 
-    void runFor(float seconds) {
-        for (float t = 0.0f; t < seconds; t += STEP)
-            engine.runFrame(STEP);
-    }
-
-    template <typename F>
-    bool runUntil(F done, float limit) {
-        for (float t = 0.0f; t < limit; t += STEP) {
-            engine.runFrame(STEP);
-            if (done())
-                return true;
-        }
-        return false;
-    }
-
-    Engine engine;
     Map* map = nullptr;
     HotHead* h = nullptr;
     HotHeadBotComponent* part = nullptr;

@@ -26,7 +26,6 @@
 namespace kx::test {
 namespace {
 
-constexpr float STEP = 0.02f;
 constexpr float EPS = 1e-3f;
 
 float now() {
@@ -42,7 +41,7 @@ GameObject& part(GameObject& parent, const char* name, const Vector3& at) {
 
 // An Ironfist on a frozen body at the origin facing +z, its muzzle 1.5 ahead of the turret's
 // axis; the ground lies under it only once a test lays it.
-class IronfistTest : public ::testing::Test {
+class IronfistTest : public UnitFixture {
 protected:
     void SetUp() override {
         Bot::clearRepo();
@@ -129,26 +128,7 @@ protected:
         return {distance * std::sin(a), 0.0f, distance * std::cos(a)};
     }
 
-    void wake() {
-        engine.runFrame(STEP);
-        u->activateForBattleImmediate();
-        engine.runFrame(STEP);
-    }
-
-    void runFor(float seconds) {
-        for (float t = 0.0f; t < seconds - EPS; t += STEP)
-            engine.runFrame(STEP);
-    }
-
-    template <typename F>
-    bool runUntil(F done, float limit) {
-        for (float t = 0.0f; t < limit; t += STEP) {
-            engine.runFrame(STEP);
-            if (done())
-                return true;
-        }
-        return false;
-    }
+    void wake() { wakeNow(*u); }
 
     bool motorsOn() const {
         return u->wheel1->useMotor() && u->wheel2->useMotor() && u->wheel3->useMotor() &&
@@ -175,7 +155,6 @@ protected:
         }
     }
 
-    Engine engine;
     Ironfist* u = nullptr;
 };
 

@@ -23,7 +23,6 @@
 namespace kx::test {
 namespace {
 
-constexpr float STEP = 0.02f;
 constexpr float EPS = 1e-3f;
 
 float now() {
@@ -31,7 +30,7 @@ float now() {
 }
 
 // A Luminos on a frozen body at the origin, facing +z, its muzzle 1.2 ahead of the pivot.
-class LuminosTest : public ::testing::Test {
+class LuminosTest : public UnitFixture {
 protected:
     void SetUp() override {
         Bot::clearRepo();
@@ -102,30 +101,10 @@ protected:
         return u;
     }
 
-    void wake() {
-        engine.runFrame(STEP);
-        l->activateForBattleImmediate();
-        engine.runFrame(STEP);
-    }
-
-    void runFor(float seconds) {
-        for (float t = 0.0f; t < seconds - STEP / 2.0f; t += STEP)
-            engine.runFrame(STEP);
-    }
-
-    template <typename F>
-    bool runUntil(F done, float limit) {
-        for (float t = 0.0f; t < limit; t += STEP) {
-            engine.runFrame(STEP);
-            if (done())
-                return true;
-        }
-        return false;
-    }
+    void wake() { wakeNow(*l); }
 
     bool burning() const { return beam->enabled(); }
 
-    Engine engine;
     Map* map = nullptr;
     Luminos* l = nullptr;
     PlasmaBeam* beam = nullptr;

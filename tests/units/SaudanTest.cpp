@@ -23,7 +23,6 @@
 namespace kx::test {
 namespace {
 
-constexpr float STEP = 0.02f;
 constexpr float EPS = 1e-3f;
 constexpr float BLAST_DAMAGE = 200.0f;
 
@@ -33,7 +32,7 @@ float now() {
 
 // A Saudan on a frozen body at the origin, facing +z, its six launchers 2 above it. Its detector
 // does not scan: each test says which enemies it sees.
-class SaudanTest : public ::testing::Test {
+class SaudanTest : public UnitFixture {
 protected:
     void SetUp() override {
         Bot::clearRepo();
@@ -121,25 +120,8 @@ protected:
     }
 
     void wake() {
-        engine.runFrame(STEP);
-        s->activateForBattleImmediate();
-        engine.runFrame(STEP);
+        wakeNow(*s);
         detector->active = false;
-    }
-
-    void runFor(float seconds) {
-        for (float t = 0.0f; t < seconds; t += STEP)
-            engine.runFrame(STEP);
-    }
-
-    template <typename F>
-    bool runUntil(F done, float limit) {
-        for (float t = 0.0f; t < limit; t += STEP) {
-            engine.runFrame(STEP);
-            if (done())
-                return true;
-        }
-        return false;
     }
 
     // The missiles launched since the last call.
@@ -173,7 +155,6 @@ protected:
         return e;
     }
 
-    Engine engine;
     std::unique_ptr<GameObject> missile;
     Saudan* s = nullptr;
     EnemyDetector* detector = nullptr;

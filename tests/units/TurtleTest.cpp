@@ -24,7 +24,6 @@
 namespace kx::test {
 namespace {
 
-constexpr float STEP = 0.02f;
 constexpr float EPS = 1e-3f;
 constexpr float GUN_X = 0.3f; // guns 1, 2 and 3 stand at x = -0.3, 0 and 0.3
 
@@ -39,7 +38,7 @@ struct Shot {
 
 // A Turtle on a frozen body at the origin, facing +z with its guns 1.5 ahead at height 1; its
 // turret reference turns at once, so the guns' own turning rate is all the aiming takes.
-class TurtleTest : public ::testing::Test {
+class TurtleTest : public UnitFixture {
 protected:
     void SetUp() override {
         Bot::clearRepo();
@@ -131,38 +130,16 @@ protected:
         SetUp();
     }
 
-    void wake() {
-        engine.runFrame(STEP);
-        turtle->activateForBattleImmediate();
-        engine.runFrame(STEP);
-    }
+    void wake() { wakeNow(*turtle); }
 
     // One frame; new bullets are told apart by the gun they left.
-    void frame() {
-        engine.runFrame(STEP);
+    void observe() override {
         for (Bullet* b : turtle->gameObject().getComponentsInChildren<Bullet>())
             if (seen.insert(b).second)
                 shots.push_back(
                     {now(), static_cast<int>(std::lround(b->transform().position().x / GUN_X)) + 2});
     }
 
-    void runFor(float seconds) {
-        for (float t = 0.0f; t < seconds; t += STEP)
-            frame();
-    }
-
-    // Frames until the condition holds; false when it does not within the limit.
-    template <typename F>
-    bool runUntil(F done, float limit) {
-        for (float t = 0.0f; t < limit; t += STEP) {
-            frame();
-            if (done())
-                return true;
-        }
-        return false;
-    }
-
-    Engine engine;
     std::unique_ptr<GameObject> bullet, hitEffect;
     Turtle* turtle = nullptr;
     std::vector<Shot> shots;

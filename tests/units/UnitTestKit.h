@@ -2,6 +2,7 @@
 
 #include "foundation/Layers.h"
 #include "platform/animation/Animator.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Transform.h"
@@ -14,6 +15,8 @@
 #include "units/BotComponent.h"
 #include "units/ControlMenu.h"
 #include "units/TargetPoints.h"
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <initializer_list>
@@ -122,6 +125,41 @@ inline Map& makeSandbox() {
     script.mapManager = Handle<MapManager>(manager);
     return *manager.map;
 }
+
+// A test of units frame by frame at 50 frames a second: frame() steps the engine, then observe()
+// looks at what happened.
+class UnitFixture : public ::testing::Test {
+protected:
+    static constexpr float STEP = 0.02f;
+
+    virtual void observe() {}
+    void frame() {
+        engine.runFrame(STEP);
+        observe();
+    }
+    void runFor(float seconds) {
+        for (float t = 0.0f; t < seconds - STEP / 2.0f; t += STEP)
+            frame();
+    }
+    // Frames until the condition holds; false when it does not within the limit.
+    template <typename F>
+    bool runUntil(F done, float limit) {
+        for (float t = 0.0f; t < limit; t += STEP) {
+            frame();
+            if (done())
+                return true;
+        }
+        return false;
+    }
+    // Woken for battle at once, between two frames.
+    void wakeNow(Bot& unit) {
+        engine.runFrame(STEP);
+        unit.activateForBattleImmediate();
+        engine.runFrame(STEP);
+    }
+
+    Engine engine;
+};
 
 // Runs the unit's direct control every frame while it is controlled, as the unit controller does.
 class Pilot : public Component {
