@@ -89,11 +89,7 @@ Animator& domeAnimator(GameObject& upper) {
 }
 
 AnimatorState stride(const char* name, float cycle, float swing) {
-    const float half = cycle / 2.0f;
-    return state(name, cycle,
-                 {curve("LegL", "localEulerAngles.x", {{0.0f, swing}, {half, -swing}, {cycle, swing}}),
-                  curve("LegR", "localEulerAngles.x", {{0.0f, -swing}, {half, swing}, {cycle, -swing}})},
-                 true);
+    return walkCycle(name, cycle, swing, {"LegL"}, {"LegR"});
 }
 
 Animator& legsAnimator(GameObject& body) {

@@ -112,13 +112,7 @@ Animator& gunAnimator(GameObject& gun) {
 }
 
 AnimatorState stride(const char* name, float cycle, float swing) {
-    const float half = cycle / 2.0f;
-    std::vector<AnimationClip::Curve> curves;
-    for (const char* leg : {"Legs/LegFL", "Legs/LegBR"})
-        curves.push_back(curve(leg, "localEulerAngles.x", {{0.0f, swing}, {half, -swing}, {cycle, swing}}));
-    for (const char* leg : {"Legs/LegFR", "Legs/LegBL"})
-        curves.push_back(curve(leg, "localEulerAngles.x", {{0.0f, -swing}, {half, swing}, {cycle, -swing}}));
-    return state(name, cycle, std::move(curves), true);
+    return walkCycle(name, cycle, swing, {"Legs/LegFL", "Legs/LegBR"}, {"Legs/LegFR", "Legs/LegBL"});
 }
 
 AnimatorState pose(const char* name, float length, float angle, bool loop) {

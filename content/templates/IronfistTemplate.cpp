@@ -136,11 +136,7 @@ Animator& folding(GameObject& part) {
 }
 
 AnimatorState stride(const char* name, float cycle, float swing) {
-    const float half = cycle / 2.0f;
-    return state(name, cycle,
-                 {curve("Legs/LegL", "localEulerAngles.x", {{0.0f, swing}, {half, -swing}, {cycle, swing}}),
-                  curve("Legs/LegR", "localEulerAngles.x", {{0.0f, -swing}, {half, swing}, {cycle, -swing}})},
-                 true);
+    return walkCycle(name, cycle, swing, {"Legs/LegL"}, {"Legs/LegR"});
 }
 
 Animator& legsAnimator(GameObject& body) {

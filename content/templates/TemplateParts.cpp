@@ -61,6 +61,19 @@ AnimatorState state(std::string name, float length, std::vector<AnimationClip::C
     return s;
 }
 
+AnimatorState walkCycle(const char* name, float cycle, float swing, std::initializer_list<const char*> lead,
+                        std::initializer_list<const char*> trail, std::vector<AnimationClip::Curve> more) {
+    const float half = cycle / 2.0f;
+    std::vector<AnimationClip::Curve> curves;
+    for (const char* leg : lead)
+        curves.push_back(curve(leg, "localEulerAngles.x", {{0.0f, swing}, {half, -swing}, {cycle, swing}}));
+    for (const char* leg : trail)
+        curves.push_back(curve(leg, "localEulerAngles.x", {{0.0f, -swing}, {half, swing}, {cycle, -swing}}));
+    for (AnimationClip::Curve& c : more)
+        curves.push_back(std::move(c));
+    return state(name, cycle, std::move(curves), true);
+}
+
 Animator& animator(GameObject& object, std::vector<AnimatorState> states) {
     auto controller = std::make_shared<AnimatorController>();
     AnimatorLayer layer;

@@ -35,6 +35,11 @@ MeshRenderer& mesh(GameObject& object, const MeshShape& shape, const MaterialRef
 AnimationClip::Curve curve(std::string path, std::string property, std::vector<AnimationClip::Keyframe> keys);
 AnimatorState state(std::string name, float length, std::vector<AnimationClip::Curve> curves = {},
                     bool loop = false);
+// A looping walk: the lead legs swing forward by swing degrees (about their local x) as the trail
+// legs swing back, and the other way half a cycle on; more curves may ride along.
+AnimatorState walkCycle(const char* name, float cycle, float swing, std::initializer_list<const char*> lead,
+                        std::initializer_list<const char*> trail,
+                        std::vector<AnimationClip::Curve> more = {});
 // An animator of one layer holding the states, the first the default.
 Animator& animator(GameObject& object, std::vector<AnimatorState> states);
 // A 3D sound source that plays only when told.

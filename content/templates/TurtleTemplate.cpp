@@ -120,14 +120,9 @@ Animator& bodyAnimator(GameObject& turret) {
 // One stride: diagonal legs swing together, and each half of the stride lets one foot sound.
 AnimatorState stride(const char* name, float cycle, float swing) {
     const float half = cycle / 2.0f;
-    std::vector<AnimationClip::Curve> curves;
-    for (const char* leg : {"Legs/LegFL", "Legs/LegBR"})
-        curves.push_back(curve(leg, "localEulerAngles.x", {{0.0f, swing}, {half, -swing}, {cycle, swing}}));
-    for (const char* leg : {"Legs/LegFR", "Legs/LegBL"})
-        curves.push_back(curve(leg, "localEulerAngles.x", {{0.0f, -swing}, {half, swing}, {cycle, -swing}}));
-    curves.push_back(curve("FootstepL", "active", {{0.0f, 1.0f}, {half, 0.0f}}));
-    curves.push_back(curve("FootstepR", "active", {{0.0f, 0.0f}, {half, 1.0f}}));
-    return state(name, cycle, std::move(curves), true);
+    return walkCycle(name, cycle, swing, {"Legs/LegFL", "Legs/LegBR"}, {"Legs/LegFR", "Legs/LegBL"},
+                     {curve("FootstepL", "active", {{0.0f, 1.0f}, {half, 0.0f}}),
+                      curve("FootstepR", "active", {{0.0f, 0.0f}, {half, 1.0f}})});
 }
 
 Animator& legsAnimator(GameObject& body) {
