@@ -114,14 +114,6 @@ constexpr Vector3 SHIELD_CENTER{0.0f, 0.5f, 0.0f};
 constexpr float SHIELD_RADIUS = 8.0f;
 
 // "Closed" holds the closed pose until the first opening.
-Animator& openClose(GameObject& object, const std::string& path, const std::string& property, float closed,
-                    float open, float openClip, float closeClip) {
-    return animator(
-        object, {state("Closed", 0.1f, {curve(path, property, {{0.0f, closed}})}),
-                 state("Open", openClip, {curve(path, property, {{0.0f, closed}, {openClip, open}})}),
-                 state("Close", closeClip, {curve(path, property, {{0.0f, open}, {closeClip, closed}})})});
-}
-
 Animator& armsAnimator(GameObject& body) {
     auto pose = [](float shoulderFrom, float shoulderTo, float elbowFrom, float elbowTo, float length) {
         std::vector<AnimationClip::Curve> curves;
@@ -284,8 +276,8 @@ void gun(Build& b, GameObject& mount, size_t index) {
     Berserker& u = b.unit;
     u.bulletShooter[index] = Handle<BulletShooter>(shooter);
     u.shootPoint[index] = Handle<Transform>(muzzle.transform());
-    u.gunAnimator[index] = Handle<Animator>(
-        openClose(gunObject, "Barrel", "localScale.z", BARREL_STOWED_SCALE, 1.0f, GUN_CLIP, GUN_CLIP));
+    u.gunAnimator[index] = Handle<Animator>(openClose(gunObject, "Barrel", "localScale.z", "Closed",
+                                                      BARREL_STOWED_SCALE, 1.0f, GUN_CLIP, GUN_CLIP));
 }
 
 // Guns 1 to 3 under the shell turn about the vertical; guns 4 and 5 behind the covers point
@@ -300,8 +292,8 @@ void buildGuns(Build& b) {
         Handle<Transform>(child(*b.upper, "MidShootPoint", MID_SHOOT_POINT, Layers::UNIT_PARTS).transform());
     b.colours.meshes.emplace_back(
         mesh(child(*b.upper, "Shell", Vector3::zero(), Layers::UNIT_PARTS), MeshShape::box(SHELL_SIZE)));
-    u.bodyAnimator = Handle<Animator>(
-        openClose(*b.upper, "Shell", "localPosition.y", 0.0f, SHELL_RAISED_Y, BODY_CLIP, BODY_CLIP));
+    u.bodyAnimator = Handle<Animator>(openClose(*b.upper, "Shell", "localPosition.y", "Closed", 0.0f,
+                                                SHELL_RAISED_Y, BODY_CLIP, BODY_CLIP));
     b.colours.meshes2.emplace_back(mesh(*b.lower, MeshShape::box({1.0f, 0.25f, 0.5f})));
     for (size_t i = 0; i < Berserker::GUNS; ++i)
         gun(b, i < 3 ? *b.upper : *b.lower, i);
@@ -311,8 +303,8 @@ void buildGuns(Build& b) {
         b.colours.meshes.emplace_back(
             mesh(child(hinge, "Plate", {0.0f, -COVER_SIZE.y / 2.0f, 0.0f}, Layers::UNIT_PARTS),
                  MeshShape::box(COVER_SIZE)));
-        (left ? u.coverLAnimator : u.coverRAnimator) = Handle<Animator>(
-            openClose(hinge, "Plate", "localEulerAngles.x", 0.0f, COVER_OPEN_ANGLE, COVER_CLIP, COVER_CLIP));
+        (left ? u.coverLAnimator : u.coverRAnimator) = Handle<Animator>(openClose(
+            hinge, "Plate", "localEulerAngles.x", "Closed", 0.0f, COVER_OPEN_ANGLE, COVER_CLIP, COVER_CLIP));
     }
 }
 

@@ -112,26 +112,9 @@ constexpr float SHOOT_CLIP = 0.5f;
 constexpr float WALK_CYCLE = 1.0f;
 constexpr float FAST_WALK_CYCLE = 0.6f;
 
-// A part that moves between two values of one property: a rest state first (the walker's pose),
-// then each named state moving it from one value to the other.
-struct Move {
-    const char* state;
-    float from;
-    float to;
-    float length;
-};
-Animator& mover(GameObject& object, const char* path, const char* property, float rest,
-                std::initializer_list<Move> moves) {
-    std::vector<AnimatorState> states{state("Rest", 0.1f, {curve(path, property, {{0.0f, rest}})})};
-    for (const Move& m : moves)
-        states.push_back(
-            state(m.state, m.length, {curve(path, property, {{0.0f, m.from}, {m.length, m.to}})}));
-    return animator(object, std::move(states));
-}
-
 // Feet, fists, head and back leafs fold flat for the turret.
 Animator& folding(GameObject& part) {
-    return mover(part, "", "localScale.y", 1.0f,
+    return mover(part, "", "localScale.y", "Rest", 1.0f,
                  {{"Close", 1.0f, 0.2f, FOLD_CLIP}, {"Open", 0.2f, 1.0f, FOLD_CLIP}});
 }
 
@@ -223,7 +206,7 @@ void buildBody(Build& b) {
     }
     GameObject& front = child(*b.body, "FrontLeafsLook", FRONT_LEAFS, Layers::UNIT_PARTS);
     b.colours.meshes2.emplace_back(mesh(front, MeshShape::box(LEAF_SIZE)));
-    u.frontLeafsAnimator = Handle<Animator>(mover(front, "", "localEulerAngles.x", 0.0f,
+    u.frontLeafsAnimator = Handle<Animator>(mover(front, "", "localEulerAngles.x", "Rest", 0.0f,
                                                   {{"Open1", 0.0f, 80.0f, LEAFS_CLIP},
                                                    {"Close2", 80.0f, 0.0f, LEAFS_CLIP},
                                                    {"Open2", 0.0f, 80.0f, LEAFS_CLIP},
@@ -240,7 +223,7 @@ void buildBody(Build& b) {
     GameObject& anchor = child(*b.body, "CamAnchor", CAM_ANCHOR, Layers::UNIT_PARTS);
     u.camAnchor = Handle<Transform>(anchor.transform());
     u.camAnchorAnimator = Handle<Animator>(
-        mover(*b.body, "CamAnchor", "localPosition.y", CAM_ANCHOR.y,
+        mover(*b.body, "CamAnchor", "localPosition.y", "Rest", CAM_ANCHOR.y,
               {{"CamAnchorTransform", CAM_ANCHOR.y, CAM_ANCHOR_TURRET_Y, Ironfist::TRANSFORM_TIME},
                {"CamAnchorDetransform", CAM_ANCHOR_TURRET_Y, CAM_ANCHOR.y, Ironfist::DETRANSFORM_TIME}}));
 }
@@ -366,7 +349,7 @@ void buildTurret(Build& b) {
     for (const float x : {-0.7f, 0.7f})
         b.colours.meshes2.emplace_back(mesh(child(hands, "Hand", {x, 0.0f, 0.0f}, Layers::UNIT_PARTS),
                                             MeshShape::box({0.15f, 0.3f, 0.6f})));
-    u.turretHandsAnimator = Handle<Animator>(mover(hands, "", "localPosition.y", 0.8f,
+    u.turretHandsAnimator = Handle<Animator>(mover(hands, "", "localPosition.y", "Rest", 0.8f,
                                                    {{"Out1", 0.8f, 1.2f, HANDS_CLIP},
                                                     {"In1", 1.2f, 0.8f, HANDS_CLIP},
                                                     {"Out2", 0.8f, 1.2f, HANDS_CLIP},

@@ -100,20 +100,6 @@ constexpr float WALK_SWING = 18.0f;
 constexpr float LEGS_FOLDED_SCALE = 0.8f;
 constexpr float FOOT_FOLDED_ANGLE = 25.0f;
 
-// One value from one setting to another over the clip.
-AnimatorState slide(const char* name, const char* path, const char* property, float from, float to,
-                    float length) {
-    return state(name, length, {curve(path, property, {{0.0f, from}, {length, to}})});
-}
-
-// A part that rests folded: "Open" unfolds it, "Close" folds it back.
-Animator& foldingPart(GameObject& object, const char* path, const char* property, float folded, float open,
-                      float openClip, float closeClip) {
-    return animator(object, {slide("Rest", path, property, folded, folded, 0.1f),
-                             slide("Open", path, property, folded, open, openClip),
-                             slide("Close", path, property, open, folded, closeClip)});
-}
-
 AnimatorState legsPose(const char* name, float length, float fromScale, float toScale) {
     std::vector<AnimationClip::Curve> curves;
     for (const char* leg : {"LegL", "LegR"}) {
@@ -233,8 +219,8 @@ void buildLaunchers(Build& b) {
     b.rotator->addComponent<BotDamageTaker>().bot = Handle<Bot>(b.unit);
     b.colours.meshes.emplace_back(mesh(*b.rotator, MeshShape::box(ROTATOR_SIZE)));
     GameObject& mast = child(*b.rotator, "Mast", {0.0f, MAST_Y, 0.0f}, Layers::UNIT_PARTS);
-    b.unit.rotatorAnimator = Handle<Animator>(foldingPart(*b.rotator, "Mast", "localPosition.y", MAST_Y,
-                                                          MAST_RAISED_Y, ROTATOR_CLIP, ROTATOR_CLIP));
+    b.unit.rotatorAnimator = Handle<Animator>(openClose(*b.rotator, "Mast", "localPosition.y", "Rest", MAST_Y,
+                                                        MAST_RAISED_Y, ROTATOR_CLIP, ROTATOR_CLIP));
     for (size_t i = 0; i < LAUNCHER_X.size(); ++i) {
         const std::string name = "Launcher" + std::to_string(i + 1);
         GameObject& launcher =
@@ -243,8 +229,8 @@ void buildLaunchers(Build& b) {
         GameObject& mouth = child(launcher, "ShootPoint", MOUTH, Layers::UNIT_PARTS);
         b.unit.shootPoint[i] = Handle<Transform>(mouth.transform());
         b.unit.launcherAnimator[i] =
-            Handle<Animator>(foldingPart(launcher, "", "localEulerAngles.x", 0.0f, LAUNCHER_OPEN_PITCH,
-                                         LAUNCHER_OPEN_CLIP, LAUNCHER_CLOSE_CLIP));
+            Handle<Animator>(openClose(launcher, "", "localEulerAngles.x", "Rest", 0.0f, LAUNCHER_OPEN_PITCH,
+                                       LAUNCHER_OPEN_CLIP, LAUNCHER_CLOSE_CLIP));
     }
     b.unit.missilePrefab = Handle<GameObject>(Resources::load(EffectPaths::GUIDED_MISSILE));
     // Free of the body, so a marker put at an aimed point stays there.

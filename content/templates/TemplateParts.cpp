@@ -61,6 +61,25 @@ AnimatorState state(std::string name, float length, std::vector<AnimationClip::C
     return s;
 }
 
+AnimatorState slide(const char* name, const std::string& path, const std::string& property, float from,
+                    float to, float length) {
+    return state(name, length, {curve(path, property, {{0.0f, from}, {length, to}})});
+}
+
+Animator& mover(GameObject& object, const std::string& path, const std::string& property,
+                const char* restState, float rest, std::initializer_list<Move> moves) {
+    std::vector<AnimatorState> states{state(restState, 0.1f, {curve(path, property, {{0.0f, rest}})})};
+    for (const Move& m : moves)
+        states.push_back(slide(m.state, path, property, m.from, m.to, m.length));
+    return animator(object, std::move(states));
+}
+
+Animator& openClose(GameObject& object, const std::string& path, const std::string& property,
+                    const char* restState, float closed, float open, float openClip, float closeClip) {
+    return mover(object, path, property, restState, closed,
+                 {{"Open", closed, open, openClip}, {"Close", open, closed, closeClip}});
+}
+
 AnimatorState walkCycle(const char* name, float cycle, float swing, std::initializer_list<const char*> lead,
                         std::initializer_list<const char*> trail, std::vector<AnimationClip::Curve> more) {
     const float half = cycle / 2.0f;

@@ -35,6 +35,22 @@ MeshRenderer& mesh(GameObject& object, const MeshShape& shape, const MaterialRef
 AnimationClip::Curve curve(std::string path, std::string property, std::vector<AnimationClip::Keyframe> keys);
 AnimatorState state(std::string name, float length, std::vector<AnimationClip::Curve> curves = {},
                     bool loop = false);
+// One property of path going from one value to another over the clip.
+AnimatorState slide(const char* name, const std::string& path, const std::string& property, float from,
+                    float to, float length);
+// An animator moving one property of path: its first state holds the rest value, each move then
+// takes it from one value to another.
+struct Move {
+    const char* state;
+    float from;
+    float to;
+    float length;
+};
+Animator& mover(GameObject& object, const std::string& path, const std::string& property,
+                const char* restState, float rest, std::initializer_list<Move> moves);
+// A part at rest closed: "Open" moves it to open, "Close" back.
+Animator& openClose(GameObject& object, const std::string& path, const std::string& property,
+                    const char* restState, float closed, float open, float openClip, float closeClip);
 // A looping walk: the lead legs swing forward by swing degrees (about their local x) as the trail
 // legs swing back, and the other way half a cycle on; more curves may ride along.
 AnimatorState walkCycle(const char* name, float cycle, float swing, std::initializer_list<const char*> lead,
