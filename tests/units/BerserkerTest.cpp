@@ -31,10 +31,6 @@ namespace {
 constexpr float EPS = 1e-3f;
 constexpr float GUN_X = 0.3f; // gun N stands at x = (N - 3) x GUN_X
 
-float now() {
-    return Time::timeSinceLevelLoad();
-}
-
 // An incoming missile's fuse that never goes off.
 class Fuse : public ExplosiveTrigger {
 public:

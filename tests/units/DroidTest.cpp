@@ -29,10 +29,6 @@ constexpr float EPS = 1e-3f;
 constexpr float MOUNT_X = 0.5f; // the right gun; type C's left gun stands at -0.5
 constexpr float DOME_CLIP = 0.3f;
 
-float now() {
-    return Time::timeSinceLevelLoad();
-}
-
 // Runs the droid's direct control every frame while it is controlled, as the unit controller does.
 struct Shot {
     float time;

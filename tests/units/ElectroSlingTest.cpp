@@ -26,10 +26,6 @@ namespace {
 constexpr float EPS = 1e-3f;
 constexpr const char* SHOT_NAME = "TestSlingShot";
 
-float now() {
-    return Time::timeSinceLevelLoad();
-}
-
 struct Shot {
     float time;
     Vector3 direction;

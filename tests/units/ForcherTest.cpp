@@ -24,10 +24,6 @@ namespace {
 
 constexpr float EPS = 1e-3f;
 
-float now() {
-    return Time::timeSinceLevelLoad();
-}
-
 struct Shot {
     float time;
     int slot;

@@ -26,10 +26,6 @@ namespace {
 constexpr float EPS = 1e-3f;
 constexpr float HEAD_DAMAGE = 100.0f;
 
-float now() {
-    return Time::timeSinceLevelLoad();
-}
-
 // A HotHead on a frozen body at the origin, facing +z, its head with two hit triggers in front.
 class HotHeadTest : public UnitFixture {
 protected:
@@ -40,32 +36,27 @@ protected:
         build();
     }
 
-    static GameObject& child(GameObject& parent, const char* name, const Vector3& at) {
-        GameObject& o = GameObject::create(name, parent);
-        o.setLayer(Layers::UNIT_PARTS);
-        o.transform().setLocalPosition(at);
-        return o;
-    }
-
     void build() {
         GameObject& root = GameObject::create("HotHead");
         h = &root.addComponent<HotHead>();
         GameObject& body = frozenBody(root, *h);
-        h->motionTarget = Handle<Transform>(child(root, "MotionTarget", {}).transform());
-        h->bodyRef = Handle<Transform>(child(body, "BodyRef", {0.0f, 0.5f, 0.3f}).transform());
+        h->motionTarget = Handle<Transform>(partAt(root, "MotionTarget", {}).transform());
+        h->bodyRef = Handle<Transform>(partAt(body, "BodyRef", {0.0f, 0.5f, 0.3f}).transform());
         h->bodyAnimator = Handle<Animator>(stateAnimator(body, {"Normal", "Transform", "DeTransform"}));
-        h->gunLAnimator = Handle<Animator>(stateAnimator(child(body, "GunL", {}), {"Shown", "Hide", "Show"}));
-        h->gunRAnimator = Handle<Animator>(stateAnimator(child(body, "GunR", {}), {"Shown", "Hide", "Show"}));
+        h->gunLAnimator =
+            Handle<Animator>(stateAnimator(partAt(body, "GunL", {}), {"Shown", "Hide", "Show"}));
+        h->gunRAnimator =
+            Handle<Animator>(stateAnimator(partAt(body, "GunR", {}), {"Shown", "Hide", "Show"}));
         h->legsAnimator = Handle<Animator>(stateAnimator(
-            child(body, "Legs", {}), {"LegsIdle", "LegsWalk", "LegsRun2", "LegsWalkBackwards", "LegsJump"}));
+            partAt(body, "Legs", {}), {"LegsIdle", "LegsWalk", "LegsRun2", "LegsWalkBackwards", "LegsJump"}));
         for (Handle<GameObject>* setter : {&h->footSetterL, &h->footSetterR}) {
-            GameObject& o = child(body, "FootSetter", {});
+            GameObject& o = partAt(body, "FootSetter", {});
             o.setActive(false);
             *setter = Handle<GameObject>(o);
         }
         buildHead();
 
-        EnemyDetector& eyes = child(body, "Eyes", {0.0f, 1.5f, 0.0f}).addComponent<EnemyDetector>();
+        EnemyDetector& eyes = partAt(body, "Eyes", {0.0f, 1.5f, 0.0f}).addComponent<EnemyDetector>();
         eyes.myUnit = Handle<Bot>(h);
         h->enemyDetector = Handle<EnemyDetector>(eyes);
         TargetPoints& points = root.addComponent<TargetPoints>();
@@ -76,7 +67,7 @@ protected:
     }
 
     void buildHead() {
-        GameObject& head = child(h->bodyRef->gameObject(), "Head", {0.0f, 0.0f, 0.3f});
+        GameObject& head = partAt(h->bodyRef->gameObject(), "Head", {0.0f, 0.0f, 0.3f});
         head.addComponent<BoxCollider>().setSize({0.5f, 0.5f, 0.5f});
         head.addComponent<BotComponentDamageTaker>();
         part = &head.addComponent<HotHeadBotComponent>();
@@ -92,7 +83,7 @@ protected:
         master->setEnabled(false);
         h->hitMaster = Handle<HotHeadHitMaster>(master);
         for (float x : {-0.2f, 0.2f}) {
-            GameObject& zone = child(head, "HitTrigger", {x, 0.0f, 0.2f});
+            GameObject& zone = partAt(head, "HitTrigger", {x, 0.0f, 0.2f});
             zone.addComponent<SphereCollider>().setTrigger(true);
             HotHeadHitTrigger& trigger = zone.addComponent<HotHeadHitTrigger>();
             trigger.hitMaster = Handle<HotHeadHitMaster>(master);

@@ -28,17 +28,6 @@ namespace {
 
 constexpr float EPS = 1e-3f;
 
-float now() {
-    return Time::timeSinceLevelLoad();
-}
-
-GameObject& part(GameObject& parent, const char* name, const Vector3& at) {
-    GameObject& o = GameObject::create(name, parent);
-    o.setLayer(Layers::UNIT_PARTS);
-    o.transform().setLocalPosition(at);
-    return o;
-}
-
 // An Ironfist on a frozen body at the origin facing +z, its muzzle 1.5 ahead of the turret's
 // axis; the ground lies under it only once a test lays it.
 class IronfistTest : public UnitFixture {
@@ -54,13 +43,13 @@ protected:
         GameObject& root = GameObject::create("Ironfist");
         u = &root.addComponent<Ironfist>();
         GameObject& body = frozenBody(root, *u);
-        u->motionTarget = Handle<Transform>(part(root, "MotionTarget", {}).transform());
-        u->turretRef = Handle<Transform>(part(body, "TurretRef", {0.0f, 1.0f, 0.0f}).transform());
-        u->missilePos =
-            Handle<Transform>(part(u->turretRef->gameObject(), "MissilePos", {0.0f, 0.0f, 1.5f}).transform());
+        u->motionTarget = Handle<Transform>(partAt(root, "MotionTarget", {}).transform());
+        u->turretRef = Handle<Transform>(partAt(body, "TurretRef", {0.0f, 1.0f, 0.0f}).transform());
+        u->missilePos = Handle<Transform>(
+            partAt(u->turretRef->gameObject(), "MissilePos", {0.0f, 0.0f, 1.5f}).transform());
         buildAnimators(body);
         for (Handle<HingeJoint>* wheel : {&u->wheel1, &u->wheel2, &u->wheel3, &u->wheel4}) {
-            GameObject& w = part(root, "Wheel", {0.0f, -1.0f, 0.0f});
+            GameObject& w = partAt(root, "Wheel", {0.0f, -1.0f, 0.0f});
             Rigidbody& wb = w.addComponent<Rigidbody>();
             wb.setUseGravity(false);
             wb.setConstraints(FreezeAll);
@@ -70,14 +59,15 @@ protected:
         }
         for (Handle<Collider>* limb :
              {&u->footCoolider1, &u->footCoolider2, &u->fistCoolider1, &u->fistCoolider2})
-            *limb = Handle<Collider>(part(body, "Limb", {0.0f, -0.3f, 0.0f}).addComponent<SphereCollider>());
-        u->toDisableForTrans.emplace_back(part(body, "Leafs", {}).addComponent<BoxCollider>());
+            *limb =
+                Handle<Collider>(partAt(body, "Limb", {0.0f, -0.3f, 0.0f}).addComponent<SphereCollider>());
+        u->toDisableForTrans.emplace_back(partAt(body, "Leafs", {}).addComponent<BoxCollider>());
         for (Handle<GameObject>* setter : {&u->footSetterL, &u->footSetterR}) {
-            GameObject& o = part(body, "FootSetter", {});
+            GameObject& o = partAt(body, "FootSetter", {});
             o.setActive(false);
             *setter = Handle<GameObject>(o);
         }
-        EnemyDetector& eyes = part(body, "Eyes", {0.0f, 1.5f, 0.0f}).addComponent<EnemyDetector>();
+        EnemyDetector& eyes = partAt(body, "Eyes", {0.0f, 1.5f, 0.0f}).addComponent<EnemyDetector>();
         eyes.myUnit = Handle<Bot>(u);
         u->enemyDetector = Handle<EnemyDetector>(eyes);
         TargetPoints& points = root.addComponent<TargetPoints>();
@@ -89,7 +79,7 @@ protected:
 
     void buildAnimators(GameObject& body) {
         auto on = [&](const char* name, std::initializer_list<const char*> states) {
-            return Handle<Animator>(stateAnimator(part(body, name, {}), states));
+            return Handle<Animator>(stateAnimator(partAt(body, name, {}), states));
         };
         u->legsAnimator = on("Legs", {"LegsIdle", "LegsWalk", "LegsWalkFast", "LegsIn", "LegsOut"});
         u->armsAnimator = on("Arms", {"ArmsIdle", "ArmsFirePunch", "ArmsIn", "ArmsOut"});
@@ -404,7 +394,7 @@ TEST_F(IronfistTest, TheFireExplosionLandsAheadOnTheGroundPlane) {
     prefab->addComponent<IronfistExplosionCont>().explosionScript = Handle<Explosion2>(blast);
     u->damageMultiplier = 2.0f;
 
-    GameObject& creatorObject = part(u->mainRgBody->gameObject(), "FireCreator", {});
+    GameObject& creatorObject = partAt(u->mainRgBody->gameObject(), "FireCreator", {});
     creatorObject.setActive(false);
     IronfistExplosionCreator& creator = creatorObject.addComponent<IronfistExplosionCreator>();
     creator.botScript = Handle<Bot>(u);

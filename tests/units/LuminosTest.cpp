@@ -25,10 +25,6 @@ namespace {
 
 constexpr float EPS = 1e-3f;
 
-float now() {
-    return Time::timeSinceLevelLoad();
-}
-
 // A Luminos on a frozen body at the origin, facing +z, its muzzle 1.2 ahead of the pivot.
 class LuminosTest : public UnitFixture {
 protected:
@@ -39,46 +35,39 @@ protected:
         build();
     }
 
-    static GameObject& part(GameObject& parent, const char* name, const Vector3& at) {
-        GameObject& o = GameObject::create(name, parent);
-        o.setLayer(Layers::UNIT_PARTS);
-        o.transform().setLocalPosition(at);
-        return o;
-    }
-
     void build() {
         GameObject& root = GameObject::create("Luminos");
         l = &root.addComponent<Luminos>();
         GameObject& body = frozenBody(root, *l);
         body.addComponent<BotDamageTaker>().bot = Handle<Bot>(l);
-        l->motionTarget = Handle<Transform>(part(root, "MotionTarget", {}).transform());
-        l->rotatorRef = Handle<Transform>(part(body, "RotatorRef", {0.0f, 0.3f, 0.3f}).transform());
-        GameObject& rotator = part(body, "BodyRotator", {0.0f, 0.3f, 0.3f});
+        l->motionTarget = Handle<Transform>(partAt(root, "MotionTarget", {}).transform());
+        l->rotatorRef = Handle<Transform>(partAt(body, "RotatorRef", {0.0f, 0.3f, 0.3f}).transform());
+        GameObject& rotator = partAt(body, "BodyRotator", {0.0f, 0.3f, 0.3f});
         l->bodyRotator = Handle<Transform>(rotator.transform());
-        GameObject& muzzle = part(rotator, "PlasmaBeam", {0.0f, 0.0f, 1.2f});
+        GameObject& muzzle = partAt(rotator, "PlasmaBeam", {0.0f, 0.0f, 1.2f});
         beam = &muzzle.addComponent<PlasmaBeam>();
         beam->ownerBot = Handle<Bot>(l);
         beam->setEnabled(false);
         l->plasmaBeam = Handle<PlasmaBeam>(beam);
         for (Handle<Animator>& plate : l->frontShield)
             plate = Handle<Animator>(
-                stateAnimator(part(body, "FrontShield", {}),
+                stateAnimator(partAt(body, "FrontShield", {}),
                               {"FrontShieldRest", "FrontShieldOut1", "FrontShieldOut2", "FrontShieldIn"}));
         for (Handle<Animator>* side : {&l->shield1, &l->shield2})
             *side = Handle<Animator>(
-                stateAnimator(part(body, "Shield", {}), {"ShieldRest", "ShieldClose", "ShieldOpen"}));
+                stateAnimator(partAt(body, "Shield", {}), {"ShieldRest", "ShieldClose", "ShieldOpen"}));
         l->frame =
-            Handle<Animator>(stateAnimator(part(body, "Frame", {}), {"FrameRest", "FrameOut", "FrameIn"}));
+            Handle<Animator>(stateAnimator(partAt(body, "Frame", {}), {"FrameRest", "FrameOut", "FrameIn"}));
         l->glow =
-            Handle<Animator>(stateAnimator(part(rotator, "Glow", {}), {"GlowRest", "GlowUp", "GlowDown"}));
+            Handle<Animator>(stateAnimator(partAt(rotator, "Glow", {}), {"GlowRest", "GlowUp", "GlowDown"}));
         l->rotator =
-            Handle<Animator>(stateAnimator(part(rotator, "Barrel", {}), {"RotatorIdle", "RotatorShoot"}));
-        l->legsAnimator = Handle<Animator>(stateAnimator(part(body, "Legs", {}), {"LegsIdle", "LegsWalk"}));
+            Handle<Animator>(stateAnimator(partAt(rotator, "Barrel", {}), {"RotatorIdle", "RotatorShoot"}));
+        l->legsAnimator = Handle<Animator>(stateAnimator(partAt(body, "Legs", {}), {"LegsIdle", "LegsWalk"}));
         AudioSource& charge = body.addComponent<AudioSource>();
         charge.setClip(AudioClip::create("charge", Luminos::BEAM_ON_DELAY));
         l->powerUpSound = Handle<AudioSource>(charge);
 
-        EnemyDetector& eyes = part(body, "Eyes", {0.0f, 1.5f, 0.0f}).addComponent<EnemyDetector>();
+        EnemyDetector& eyes = partAt(body, "Eyes", {0.0f, 1.5f, 0.0f}).addComponent<EnemyDetector>();
         eyes.myUnit = Handle<Bot>(l);
         l->enemyDetector = Handle<EnemyDetector>(eyes);
         TargetPoints& points = root.addComponent<TargetPoints>();

@@ -26,10 +26,6 @@ namespace {
 constexpr float EPS = 1e-3f;
 constexpr float BLAST_DAMAGE = 200.0f;
 
-float now() {
-    return Time::timeSinceLevelLoad();
-}
-
 // A Saudan on a frozen body at the origin, facing +z, its six launchers 2 above it. Its detector
 // does not scan: each test says which enemies it sees.
 class SaudanTest : public UnitFixture {

@@ -27,10 +27,6 @@ namespace {
 constexpr float EPS = 1e-3f;
 constexpr float GUN_X = 0.3f; // guns 1, 2 and 3 stand at x = -0.3, 0 and 0.3
 
-float now() {
-    return Time::timeSinceLevelLoad();
-}
-
 struct Shot {
     float time;
     int gun;

@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -124,6 +125,19 @@ inline Map& makeSandbox() {
     SandboxMainScript& script = object.addComponent<SandboxMainScript>();
     script.mapManager = Handle<MapManager>(manager);
     return *manager.map;
+}
+
+// Scene time.
+inline float now() {
+    return Time::timeSinceLevelLoad();
+}
+
+// A part of a unit's template: a child on the unit-parts layer.
+inline GameObject& partAt(GameObject& parent, const char* name, const Vector3& at) {
+    GameObject& o = GameObject::create(name, parent);
+    o.setLayer(Layers::UNIT_PARTS);
+    o.transform().setLocalPosition(at);
+    return o;
 }
 
 // A test of units frame by frame at 50 frames a second: frame() steps the engine, then observe()
