@@ -22,12 +22,6 @@ constexpr float BATTLE_LIMIT = 150.0f;
 
 class BerserkerBattleTest : public UnitBattleFixture {
 protected:
-    void SetUp() override {
-        UnitBattleFixture::SetUp();
-        registerBerserkerTemplates();
-        PrefabsManager::resetCacheForTests();
-    }
-
     // At every bearing of the gun mounts: no muzzle inside the unit, no muzzle's line through it.
     static void expectMuzzlesClear(Berserker& b, const char* pose) {
         SCOPED_TRACE(pose);

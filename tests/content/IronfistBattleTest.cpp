@@ -15,12 +15,6 @@ constexpr float BATTLE_LIMIT = 150.0f;
 
 class IronfistBattleTest : public UnitBattleFixture {
 protected:
-    void SetUp() override {
-        UnitBattleFixture::SetUp();
-        registerIronfistTemplates();
-        PrefabsManager::resetCacheForTests();
-    }
-
     // The scene copy of the punch's explosion creator.
     static GameObject* fireCreator(const Ironfist& unit) {
         for (IronfistExplosionCreator* c :

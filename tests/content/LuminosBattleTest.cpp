@@ -19,13 +19,7 @@ namespace {
 
 constexpr float BATTLE_LIMIT = 150.0f;
 
-class LuminosBattleTest : public test::UnitBattleFixture {
-protected:
-    void SetUp() override {
-        UnitBattleFixture::SetUp();
-        registerLuminosTemplates();
-    }
-};
+class LuminosBattleTest : public test::UnitBattleFixture {};
 
 // Sound body and footing, every clip within the timing it serves, the beam wired off and owned,
 // its muzzle and the eye clear of the unit at the pitch limits, and the ghost builds.

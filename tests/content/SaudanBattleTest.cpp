@@ -28,8 +28,6 @@ class SaudanBattleTest : public UnitBattleFixture {
 protected:
     void SetUp() override {
         UnitBattleFixture::SetUp();
-        registerSaudanTemplates();
-        PrefabsManager::resetCacheForTests();
         SaudanAimerScript::instance = {};
     }
 };
