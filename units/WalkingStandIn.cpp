@@ -6,6 +6,8 @@
 #include "platform/physics/Rigidbody.h"
 #include "units/Bot.h"
 
+#include <cmath>
+
 namespace kx {
 
 float WalkingStandIn::gaitSpeed() const {
@@ -28,10 +30,13 @@ void WalkingStandIn::fixedUpdate() {
         return;
     const float speed = gaitSpeed();
     const Vector3 here = body->transform().position();
-    if (speed > 0.0f) {
+    if (speed != 0.0f) {
         // Level with the body: the push moves it over the ground, not into it.
-        const Vector3 goal{target->position().x, here.y, target->position().z};
-        Utils::pushRigidBodyAtSpeed(*body, *ahead, goal, speed, slowDistance, sidewaysForce, forwardForce);
+        Vector3 goal{target->position().x, here.y, target->position().z};
+        if (speed < 0.0f)
+            goal = here + (here - goal);
+        Utils::pushRigidBodyAtSpeed(*body, *ahead, goal, std::fabs(speed), slowDistance, sidewaysForce,
+                                    forwardForce);
         return;
     }
     body->addForce(-Utils::convToHoz(body->velocity()) * brakeRate, ForceMode::Acceleration);

@@ -17,6 +17,7 @@ class Transform;
 // with the legs animator, so a dead unit is not pushed.
 class WalkingStandIn : public Component {
 public:
+    // A negative speed walks backwards: away from the target, as far behind as it is ahead.
     struct Gait {
         std::string state;
         float speed = 0.0f;
@@ -34,7 +35,7 @@ public:
 
     void fixedUpdate() override;
 
-    // The speed of the legs' current state; 0 for a state that does not walk.
+    // The speed of the legs' current state; 0 for a state that does not walk, below 0 backwards.
     float gaitSpeed() const;
 };
 

@@ -39,6 +39,7 @@ constexpr Vector3 BODY_INERTIA{1500.0f, 2500.0f, 1500.0f};
 constexpr float WALK_SPEED = 3.0f;
 constexpr float RUN_SPEED = 6.0f;
 constexpr float JUMP_SPEED = 9.0f;
+constexpr float BACK_SPEED = -2.5f; // backing away, facing the enemy
 constexpr float AGENT_SPEED = 7.0f;
 constexpr float AGENT_ACCELERATION = 25.0f;
 constexpr float PF_MAX_DIST = 3.0f;
@@ -256,7 +257,10 @@ void buildSenses(Build& b) {
 void buildWalking(Build& b) {
     motionAgent(b.root, b.unit, {AGENT_SPEED, AGENT_ACCELERATION, PF_MAX_DIST});
     walkingStandIn(b.root, b.unit, b.unit.legsAnimator,
-                   {{{"LegsWalk", WALK_SPEED}, {"LegsRun2", RUN_SPEED}, {"LegsJump", JUMP_SPEED}},
+                   {{{"LegsWalk", WALK_SPEED},
+                     {"LegsRun2", RUN_SPEED},
+                     {"LegsJump", JUMP_SPEED},
+                     {"LegsWalkBackwards", BACK_SPEED}},
                     PUSH_SLOW_DISTANCE,
                     PUSH_FORWARD_FORCE,
                     PUSH_SIDEWAYS_FORCE,

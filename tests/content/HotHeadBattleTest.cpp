@@ -1,4 +1,5 @@
 #include "content/templates/HotHeadTemplate.h"
+#include "foundation/Utils.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -15,6 +16,8 @@
 #include "UnitBattleFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace kx {
 namespace {
@@ -85,6 +88,33 @@ TEST_F(HotHeadBattleTest, AHotHeadAndATurtleFightToADeath) {
     const auto* head = hothead.gameObject().getComponentInChildren<HotHeadBotComponent>(true);
     ASSERT_NE(head, nullptr);
     EXPECT_NE(head->botComponent->getComponent<Rigidbody>(), nullptr) << "the head stayed on";
+}
+
+// After a jump it pauses, then backs away facing its enemy until it is out of jumping range or
+// has backed for 2 s, and charges again. The Turtle is held still, so only the HotHead moves.
+TEST_F(HotHeadBattleTest, AfterAJumpItBacksAwayFacingItsEnemy) {
+    HotHead& hothead =
+        place<HotHead>(HotHeadTemplates::UNIT_INDEX, 0, {-12.0f, 0.0f, 0.0f}, Vector3::right());
+    Turtle& turtle = place<Turtle>(TurtleTemplates::UNIT_INDEX, 1, {12.0f, 0.0f, 0.0f}, Vector3::left());
+    engine.runFrame(STEP);
+    hothead.activateForBattle();
+    turtle.activateForBattle();
+    turtle.mainRgBody->setConstraints(FreezeAll);
+    auto backing = [&] { return hothead.state == 2 && hothead.subState >= 2; };
+    for (float t = 0.0f; t < BATTLE_LIMIT && hothead.isAlive() && !backing(); t += STEP)
+        engine.runFrame(STEP);
+    ASSERT_TRUE(backing()) << "never backed away";
+    const Vector3 start = hothead.getPos();
+    const Vector3 away = Utils::convToHoz(start - turtle.getPos()).normalized();
+    float backed = 0.0f;
+    for (float b = 0.0f; b < HotHead::BACK_AWAY_LIMIT + 0.5f && backing(); b += STEP) {
+        engine.runFrame(STEP);
+        backed = std::max(backed, Vector3::dot(hothead.getPos() - start, away));
+        const Vector3 toEnemy = Utils::convToHoz(turtle.getPos() - hothead.getPos());
+        EXPECT_LT(Vector3::angle(hothead.forwardDirHoz(), toEnemy), 60.0f) << "turned its back";
+    }
+    EXPECT_FALSE(backing()) << "still backing after its limit";
+    EXPECT_GT(backed, 1.0f) << "backed away only " << backed;
 }
 
 } // namespace
