@@ -225,7 +225,7 @@ void Berserker::staggerGuns(std::array<float, GUNS>& countdowns) {
 
 void Berserker::aimAt(const Vector3& target) {
     if (Transform* upper = upperBodyRef.get())
-        upper->lookAt({target.x, upper->position().y, target.z});
+        lookAtLevel(*upper, target);
     if (Transform* lower = lowerBodyRef.get())
         lower->lookAt(target);
 }

@@ -220,7 +220,7 @@ Vector3 ElectroSling::leadPoint(const Bot& enemy) const {
 
 void ElectroSling::aimAt(const Vector3& target) {
     if (Transform* turret = rotatorRef.get())
-        turret->lookAt({target.x, turret->position().y, target.z});
+        lookAtLevel(*turret, target);
     if (Transform* barrel = barelRef.get()) {
         barrel->lookAt(target);
         barrel->setLocalEulerAngles({limitPitch(barrel->localEulerAngles().x), 0.0f, 0.0f});

@@ -264,7 +264,7 @@ Vector3 Forcher::leadPoint(const Bot& enemy) const {
 
 void Forcher::aimAt(const Vector3& target) {
     if (Transform* turret = hozDirectorRef.get())
-        turret->lookAt({target.x, turret->position().y, target.z});
+        lookAtLevel(*turret, target);
     for (Transform* bonnet : {leftBonnetRef.get(), rightBonnetRef.get()})
         if (bonnet)
             bonnet->lookAt(target);

@@ -61,6 +61,10 @@ bool GroundBot::expired(float& countdown) {
     return countdown < 0.0f;
 }
 
+void GroundBot::lookAtLevel(Transform& t, const Vector3& target) {
+    t.lookAt({target.x, t.position().y, target.z});
+}
+
 void GroundBot::steerFromPad(const ControlMenu& menu) {
     if (Transform* target = motionTarget.get())
         target->setPosition(getPos() + menu.motionDelta());

@@ -50,6 +50,8 @@ protected:
             Object::destroy(*c);
     }
 
+    // Turns t about the vertical to face target, as if the target stood at t's own height.
+    static void lookAtLevel(Transform& t, const Vector3& target);
     // Direct control: the motion target ahead of the main body by the pad's motion.
     void steerFromPad(const ControlMenu& menu);
 

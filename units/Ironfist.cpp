@@ -354,7 +354,7 @@ void Ironfist::shoot(const Vector3& target, bool deviate) {
 
 void Ironfist::aimTurret(const Vector3& target) {
     if (Transform* aim = turretRef.get())
-        aim->lookAt({target.x, aim->position().y, target.z});
+        lookAtLevel(*aim, target);
 }
 
 void Ironfist::controlProcessing(Camera& /*mainCamera*/, Transform& aimer) {

@@ -47,7 +47,7 @@ void SkirmishBot::processSkirmish(Bot* enemy, Transform* dirRef, const Transform
 void SkirmishBot::chooseSkirmishMove(const Bot& enemy, Transform& dirRef, const Transform* eye,
                                      const SkirmishSettings& settings) {
     const Vector3 enemyPos = enemy.getPos();
-    dirRef.lookAt({enemyPos.x, dirRef.position().y, enemyPos.z});
+    lookAtLevel(dirRef, enemyPos);
     movementState = 1;
     timeInMovementState = Utils::rand(settings.holdMin, settings.holdMax);
     const Vector3 p = getPos();

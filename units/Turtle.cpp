@@ -205,7 +205,7 @@ bool Turtle::canStartBurst(Bot& enemy) const {
 
 void Turtle::aimAt(const Vector3& target) {
     if (Transform* turret = upperBodyRef.get())
-        turret->lookAt({target.x, turret->position().y, target.z});
+        lookAtLevel(*turret, target);
     if (Transform* guns = gunDirRef.get()) {
         guns->lookAt(target);
         guns->setLocalEulerAngles({limitPitch(guns->localEulerAngles().x), 0.0f, 0.0f});
