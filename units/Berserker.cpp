@@ -9,7 +9,6 @@
 #include "units/AntiMissileShield.h"
 #include "units/BulletShooter.h"
 #include "units/ControlMenu.h"
-#include "units/EnemyDetector.h"
 
 #include <algorithm>
 
@@ -115,15 +114,13 @@ void Berserker::moveCommand(const Vector3& destinationValue) {
 }
 
 void Berserker::attackCommand(Bot* enemy) {
-    if (EnemyDetector* detector = enemyDetector.get())
-        detector->setEnemyOverride(enemy);
+    overrideEnemy(enemy);
     if (state == 2)
         state = 0;
 }
 
 void Berserker::AIProcessing() {
-    const EnemyDetector* detector = enemyDetector.get();
-    Bot* enemy = detector ? detector->getClosestVisibleAliveEnemy() : nullptr;
+    Bot* enemy = closestEnemy();
     processMovement(enemy);
     processTransformControl(enemy != nullptr, TRANSFORM_DELAY_MAX, CLOSE_DELAY_MAX);
     processTransformation();

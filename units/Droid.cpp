@@ -10,7 +10,6 @@
 #include "platform/physics/Rigidbody.h"
 #include "units/BulletShooter.h"
 #include "units/ControlMenu.h"
-#include "units/EnemyDetector.h"
 #include "units/TargetPoints.h"
 
 #include <algorithm>
@@ -158,13 +157,11 @@ void Droid::attackCommand(Bot* enemy) {
     stop();
     setLegsAnimation("LegsIdle", 0.5f, Utils::rand(0.0f, 1.0f));
     state = 0;
-    if (EnemyDetector* detector = enemyDetector.get())
-        detector->setEnemyOverride(enemy);
+    overrideEnemy(enemy);
 }
 
 void Droid::AIProcessing() {
-    const EnemyDetector* detector = enemyDetector.get();
-    Bot* enemy = detector ? detector->getClosestVisibleAliveEnemy() : nullptr;
+    Bot* enemy = closestEnemy();
     switch (state) {
     case 2:
         processEnemyLost(enemy);
@@ -284,8 +281,7 @@ void Droid::chooseMove(Bot& enemy) {
 }
 
 void Droid::attack() {
-    const EnemyDetector* detector = enemyDetector.get();
-    Bot* enemy = detector ? detector->getClosestVisibleAliveEnemy() : nullptr;
+    Bot* enemy = closestEnemy();
     const TargetPoints* points = enemy ? enemy->targetPoints.get() : nullptr;
     if (!points || points->points.empty() || !points->points.front())
         return;

@@ -8,7 +8,6 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/Rigidbody.h"
 #include "units/ControlMenu.h"
-#include "units/EnemyDetector.h"
 #include "units/SolidProjectile.h"
 
 #include <algorithm>
@@ -53,8 +52,7 @@ bool ElectroSling::isLoaded() const {
 }
 
 void ElectroSling::attackCommand(Bot* enemy) {
-    if (EnemyDetector* detector = enemyDetector.get())
-        detector->setEnemyOverride(enemy);
+    overrideEnemy(enemy);
     state = 0;
 }
 
@@ -100,8 +98,7 @@ void ElectroSling::setMotor(const JointMotor& motor) {
 }
 
 void ElectroSling::AIProcessing() {
-    const EnemyDetector* detector = enemyDetector.get();
-    Bot* enemy = detector ? detector->getClosestVisibleAliveEnemy() : nullptr;
+    Bot* enemy = closestEnemy();
     switch (state) {
     case 0:
         needToTransform = false;

@@ -12,7 +12,6 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
 #include "units/ControlMenu.h"
-#include "units/EnemyDetector.h"
 #include "units/ForceShieldBotComponent.h"
 #include "units/SolidProjectile.h"
 
@@ -52,8 +51,7 @@ float Forcher::getAmmoMeter() {
 }
 
 void Forcher::attackCommand(Bot* enemy) {
-    if (EnemyDetector* detector = enemyDetector.get())
-        detector->setEnemyOverride(enemy);
+    overrideEnemy(enemy);
     state = 0;
 }
 
@@ -116,8 +114,7 @@ void Forcher::setMotors(bool on) {
 }
 
 void Forcher::AIProcessing() {
-    const EnemyDetector* detector = enemyDetector.get();
-    Bot* enemy = detector ? detector->getClosestVisibleAliveEnemy() : nullptr;
+    Bot* enemy = closestEnemy();
     const Transform* eye = sight();
     switch (state) {
     case 0:

@@ -2,6 +2,7 @@
 
 #include "platform/core/Transform.h"
 #include "units/ControlMenu.h"
+#include "units/EnemyDetector.h"
 
 #include "foundation/Utils.h"
 #include "platform/core/Time.h"
@@ -59,6 +60,16 @@ float GroundBot::now() {
 bool GroundBot::expired(float& countdown) {
     countdown -= Time::deltaTime();
     return countdown < 0.0f;
+}
+
+Bot* GroundBot::closestEnemy() const {
+    const EnemyDetector* detector = enemyDetector.get();
+    return detector ? detector->getClosestVisibleAliveEnemy() : nullptr;
+}
+
+void GroundBot::overrideEnemy(Bot* enemy) {
+    if (EnemyDetector* detector = enemyDetector.get())
+        detector->setEnemyOverride(enemy);
 }
 
 void GroundBot::lookAtLevel(Transform& t, const Vector3& target) {

@@ -50,6 +50,10 @@ protected:
             Object::destroy(*c);
     }
 
+    // What the unit's eyes tell: the closest visible living enemy, or none.
+    Bot* closestEnemy() const;
+    // An attack order: the eyes keep to this enemy.
+    void overrideEnemy(Bot* enemy);
     // Turns t about the vertical to face target, as if the target stood at t's own height.
     static void lookAtLevel(Transform& t, const Vector3& target);
     // Direct control: the motion target ahead of the main body by the pad's motion.

@@ -11,7 +11,6 @@
 #include "platform/physics/Rigidbody.h"
 #include "units/BattleStats.h"
 #include "units/ControlMenu.h"
-#include "units/EnemyDetector.h"
 #include "units/HotHeadHitMaster.h"
 
 #include <algorithm>
@@ -53,8 +52,7 @@ void HotHead::moveCommand(const Vector3& destinationValue) {
 }
 
 void HotHead::attackCommand(Bot* enemy) {
-    if (EnemyDetector* detector = enemyDetector.get())
-        detector->setEnemyOverride(enemy);
+    overrideEnemy(enemy);
     state = 1;
     subState = 0;
 }
@@ -116,8 +114,7 @@ Routine HotHead::turnOffJetRoutine() {
 }
 
 void HotHead::AIProcessing() {
-    const EnemyDetector* detector = enemyDetector.get();
-    Bot* enemy = detector ? detector->getClosestVisibleAliveEnemy() : nullptr;
+    Bot* enemy = closestEnemy();
     switch (state) {
     case 0:
         setAgentEnabled(true);

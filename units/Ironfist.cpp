@@ -9,7 +9,6 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "units/ControlMenu.h"
-#include "units/EnemyDetector.h"
 #include "units/ExplosiveBullet.h"
 #include "units/WalkingStandIn.h"
 
@@ -88,8 +87,7 @@ void Ironfist::moveCommand(const Vector3& destinationValue) {
 }
 
 void Ironfist::attackCommand(Bot* enemy) {
-    if (EnemyDetector* detector = enemyDetector.get())
-        detector->setEnemyOverride(enemy);
+    overrideEnemy(enemy);
     state = 0;
 }
 
@@ -168,8 +166,7 @@ Routine Ironfist::laterRoutine(float time, std::function<void()> action) {
 void Ironfist::AIProcessing() {
     punchDownForce = false;
     punchDownTorque = false;
-    const EnemyDetector* detector = enemyDetector.get();
-    Bot* enemy = detector ? detector->getClosestVisibleAliveEnemy() : nullptr;
+    Bot* enemy = closestEnemy();
     switch (state) {
     case 0:
         processIdle(enemy);

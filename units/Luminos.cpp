@@ -9,7 +9,6 @@
 #include "robots/PlasmaBeam.h"
 #include "units/BattleStats.h"
 #include "units/ControlMenu.h"
-#include "units/EnemyDetector.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,8 +51,7 @@ void Luminos::moveCommand(const Vector3& destinationValue) {
 }
 
 void Luminos::attackCommand(Bot* enemy) {
-    if (EnemyDetector* detector = enemyDetector.get())
-        detector->setEnemyOverride(enemy);
+    overrideEnemy(enemy);
     state = 0;
 }
 
@@ -152,8 +150,7 @@ float Luminos::limitPitch(float localPitch) {
 }
 
 void Luminos::AIProcessing() {
-    const EnemyDetector* detector = enemyDetector.get();
-    Bot* enemy = detector ? detector->getClosestVisibleAliveEnemy() : nullptr;
+    Bot* enemy = closestEnemy();
     switch (state) {
     case 0:
         if (Transform* ref = rotatorRef.get())

@@ -58,8 +58,7 @@ void Saudan::moveCommand(const Vector3& destinationValue) {
 }
 
 void Saudan::attackCommand(Bot* enemy) {
-    if (EnemyDetector* detector = enemyDetector.get())
-        detector->setEnemyOverride(enemy);
+    overrideEnemy(enemy);
     state = 0;
 }
 
@@ -96,8 +95,7 @@ void Saudan::setShieldsSolid(bool on) {
 }
 
 void Saudan::AIProcessing() {
-    const EnemyDetector* detector = enemyDetector.get();
-    Bot* enemy = detector ? detector->getClosestVisibleAliveEnemy() : nullptr;
+    Bot* enemy = closestEnemy();
     switch (state) {
     case 0:
         needToTransform = false;

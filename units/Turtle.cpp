@@ -7,7 +7,6 @@
 #include "platform/physics/Rigidbody.h"
 #include "units/BulletShooter.h"
 #include "units/ControlMenu.h"
-#include "units/EnemyDetector.h"
 
 #include <algorithm>
 
@@ -101,15 +100,13 @@ void Turtle::moveCommand(const Vector3& destinationValue) {
 }
 
 void Turtle::attackCommand(Bot* enemy) {
-    if (EnemyDetector* detector = enemyDetector.get())
-        detector->setEnemyOverride(enemy);
+    overrideEnemy(enemy);
     state = 1;
     movementState = 0;
 }
 
 void Turtle::AIProcessing() {
-    const EnemyDetector* detector = enemyDetector.get();
-    Bot* enemy = detector ? detector->getClosestVisibleAliveEnemy() : nullptr;
+    Bot* enemy = closestEnemy();
     processMovement(enemy);
     processTransformControl(enemy != nullptr, OPEN_DELAY_MAX, CLOSE_DELAY_MAX);
     processTransformation();
