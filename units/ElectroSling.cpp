@@ -101,13 +101,7 @@ void ElectroSling::AIProcessing() {
     Bot* enemy = closestEnemy();
     switch (state) {
     case 0:
-        needToTransform = false;
-        if (transformState == 0)
-            idleMotion();
-        if (enemy) {
-            state = 1;
-            subState = 0;
-        }
+        processIdle(enemy);
         break;
     case 1:
         if (const Transform* eye = shootRef.get())

@@ -118,13 +118,7 @@ void Forcher::AIProcessing() {
     const Transform* eye = sight();
     switch (state) {
     case 0:
-        needToTransform = false;
-        if (transformState == 0)
-            idleMotion();
-        if (enemy) {
-            state = 1;
-            subState = 0;
-        }
+        processIdle(enemy);
         break;
     case 1:
         if (eye)

@@ -184,16 +184,6 @@ void Ironfist::AIProcessing() {
     processMoveOrder(true); // on the wheels, however short
 }
 
-void Ironfist::processIdle(Bot* enemy) {
-    needToTransform = false;
-    if (transformState == 0)
-        idleMotion();
-    if (enemy) {
-        state = 1;
-        subState = 0;
-    }
-}
-
 void Ironfist::processWalkerFight(Bot* enemy) {
     needToTransform = false;
     if (transformState != 0)

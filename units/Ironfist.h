@@ -146,7 +146,6 @@ protected:
     bool canStartTransforming() const override { return now() > nextTimeFirePunch - PUNCH_BEFORE_TRANSFORM; }
 
 private:
-    void processIdle(Bot* enemy);
     void processWalkerFight(Bot* enemy);
     void walkerStep(Bot* enemy);
     void punchStep();

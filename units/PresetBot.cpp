@@ -75,6 +75,16 @@ void PresetBot::processTransformControl(bool enemySeen, float openDelayMax, floa
     }
 }
 
+void PresetBot::processIdle(Bot* enemy) {
+    needToTransform = false;
+    if (transformState == 0)
+        idleMotion();
+    if (enemy) {
+        state = 1;
+        subState = 0;
+    }
+}
+
 void PresetBot::processApproach(Bot* enemy, const Transform& eye) {
     needToTransform = false;
     if (transformState != 0)

@@ -59,6 +59,8 @@ protected:
     virtual bool canStartTransforming() const { return true; }
     virtual bool canStartDeTransforming() const { return true; }
 
+    // Idle (state 0) closed, until an enemy is seen (state 1).
+    void processIdle(Bot* enemy);
     // The closed approach of the units that fight standing (state 1): drive at the enemy until it is
     // near enough and seen from eye, then stop and fight (state 2).
     void processApproach(Bot* enemy, const Transform& eye);

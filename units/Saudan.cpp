@@ -98,13 +98,7 @@ void Saudan::AIProcessing() {
     Bot* enemy = closestEnemy();
     switch (state) {
     case 0:
-        needToTransform = false;
-        if (transformState == 0)
-            idleMotion();
-        if (enemy) {
-            state = 1;
-            subState = 0;
-        }
+        processIdle(enemy);
         break;
     case 1:
         approach(enemy);
