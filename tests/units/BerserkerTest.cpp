@@ -101,15 +101,8 @@ protected:
         unit->init(0, 1.0f, 1.0f, 50.0f, 100.0f, 0.0f, 1.0f, 1.0f, AIMode::GUARD);
     }
 
-    // An enemy (or team mate) box of the given size whose aim points sit at its centre.
-    TestBot& target(int team, const Vector3& at, float size = 1.0f) {
-        TestBot& u = makeUnit("target", team, at);
-        u.getComponent<BoxCollider>()->setSize(Vector3::one() * size);
-        TargetPoints& points = u.gameObject().addComponent<TargetPoints>();
-        points.highestPoint = Handle<Transform>(u.transform());
-        points.points.emplace_back(u.transform());
-        u.targetPoints = Handle<TargetPoints>(points);
-        return u;
+    static TestBot& target(int team, const Vector3& at, float size = 1.0f) {
+        return makeTarget("target", team, at, size);
     }
 
     void restart(uint64_t seed) {

@@ -100,14 +100,7 @@ protected:
                 light = Handle<MeshRenderer>(GameObject::create("Light", body).addComponent<MeshRenderer>());
     }
 
-    TestBot& target(int team, const Vector3& at) {
-        TestBot& u = makeUnit("target", team, at);
-        TargetPoints& points = u.gameObject().addComponent<TargetPoints>();
-        points.highestPoint = Handle<Transform>(u.transform());
-        points.points.emplace_back(u.transform());
-        u.targetPoints = Handle<TargetPoints>(points);
-        return u;
-    }
+    static TestBot& target(int team, const Vector3& at) { return makeTarget("target", team, at); }
 
     void wake() {
         wakeNow(*f);

@@ -103,12 +103,8 @@ protected:
     }
 
     static TestBot& enemy(const Vector3& at) {
-        TestBot& e = makeUnit("enemy", 1, at);
+        TestBot& e = makeTarget("enemy", 1, at);
         e.gameObject().addComponent<BotDamageTaker>().bot = Handle<Bot>(e);
-        TargetPoints& points = e.gameObject().addComponent<TargetPoints>();
-        points.highestPoint = Handle<Transform>(e.transform());
-        points.points.emplace_back(e.transform());
-        e.targetPoints = Handle<TargetPoints>(points);
         return e;
     }
 

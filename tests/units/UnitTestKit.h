@@ -104,6 +104,17 @@ inline TestBot& makeUnit(const std::string& name, int team, const Vector3& posit
     return unit;
 }
 
+// A unit box of the given size whose aim points sit at its centre: an enemy, or a team mate.
+inline TestBot& makeTarget(const std::string& name, int team, const Vector3& at, float size = 1.0f) {
+    TestBot& u = makeUnit(name, team, at);
+    u.getComponent<BoxCollider>()->setSize(Vector3::one() * size);
+    TargetPoints& points = u.gameObject().addComponent<TargetPoints>();
+    points.highestPoint = Handle<Transform>(u.transform());
+    points.points.emplace_back(u.transform());
+    u.targetPoints = Handle<TargetPoints>(points);
+    return u;
+}
+
 // A part of unit on a child object, with a health bar of its own.
 inline TestPart& addPart(TestBot& unit, const std::string& name) {
     GameObject& object = GameObject::create(name, unit.gameObject());
