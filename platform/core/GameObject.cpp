@@ -83,6 +83,8 @@ void GameObject::setLayer(int layer) {
         Log::warning("GameObject '{}': layer {} out of range 0-31, ignored", name_, layer);
         return;
     }
+    if (layer != layer_)
+        ++layerChanges_;
     layer_ = layer;
 }
 

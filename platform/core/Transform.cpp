@@ -12,12 +12,19 @@ Transform::Transform(const Transform& other)
     : Component(other), localPosition_(other.localPosition_), localRotation_(other.localRotation_),
       localScale_(other.localScale_) {}
 
+Transform::~Transform() {
+    for (Watch& w : watch_)
+        if (w.list)
+            w.list->forget(*this);
+}
+
 void Transform::markDirty() {
     ++changes_;
     // Invariant: below a dirty transform everything is dirty, so the walk stops there.
     if (dirty_)
         return;
     dirty_ = true;
+    noteChange();
     GameObject& go = gameObject();
     for (size_t i = 0; i < go.childCount(); ++i)
         go.child(i).transform().markDirty();
@@ -199,6 +206,7 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
     Scene& scene = *self.scene();
     std::unique_ptr<GameObject> owned = scene.detach(self);
     scene.link(std::move(owned), target);
+    ++reparents_;
 
     if (worldPositionStays) {
         const Transform* p = parent();

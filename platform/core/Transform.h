@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/TransformChanges.h"
 #include "platform/math/Matrix4x4.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
@@ -17,6 +18,7 @@ class Transform : public Component {
 public:
     Transform() = default;
     Transform(const Transform& other);
+    ~Transform() override;
 
     Vector3 localPosition() const { return localPosition_; }
     void setLocalPosition(const Vector3& p);
@@ -75,10 +77,26 @@ public:
 
     // Goes up whenever any transform anywhere changes, so services can skip work when nothing moved.
     static uint64_t changeCount() { return changes_; }
+    // Goes up whenever any object anywhere changes parent.
+    static uint64_t reparentCount() { return reparents_; }
 
 private:
     friend class Scene;
+    friend class TransformChanges;
+    // Which list of a channel watches this transform, how many times, and where it stands in it.
+    struct Watch {
+        TransformChanges* list = nullptr;
+        uint32_t count = 0;
+        uint32_t slot = TransformChanges::kNotQueued; // in the list's queue
+        uint32_t index = 0;                           // in the list's watched transforms
+    };
+
     void markDirty();
+    void noteChange() const {
+        for (const Watch& w : watch_)
+            if (w.list && w.slot == TransformChanges::kNotQueued)
+                w.list->push(*this);
+    }
     void updateWorld() const;
 
     Vector3 localPosition_;
@@ -89,7 +107,9 @@ private:
     mutable Quaternion worldRotation_;
     mutable Vector3 worldScale_ = Vector3::one();
     mutable bool dirty_ = true;
+    mutable Watch watch_[TransformChanges::ChannelCount];
     static inline uint64_t changes_ = 0;
+    static inline uint64_t reparents_ = 0;
 };
 
 } // namespace kx

@@ -2,6 +2,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Mathf.h"
@@ -110,6 +111,7 @@ void NavigationWorld::addObstacle(NavMeshObstacle& obstacle) {
     free->obstacle = &obstacle;
     free->used = true;
     obstacle.obstacleId_ = static_cast<int>(free - obstacles_.begin());
+    moved_.watch(obstacle.transform());
     changed_ = true;
 }
 
@@ -121,12 +123,31 @@ void NavigationWorld::removeObstacle(NavMeshObstacle& obstacle) {
         uncarve(id);
     obstacles_[static_cast<size_t>(id)] = ObstacleSlot{};
     obstacle.obstacleId_ = -1;
+    moved_.unwatch(obstacle.transform());
     changed_ = true;
+}
+
+void NavigationWorld::markMovedObstacles() {
+    for (const Transform* t : moved_.take()) {
+        const GameObject& object = t->gameObject();
+        for (size_t i = 1; i < object.componentCount(); ++i) // [0] is the transform
+            if (const auto* o = dynamic_cast<const NavMeshObstacle*>(&object.componentAt(i));
+                o && o->obstacleId_ >= 0)
+                obstacles_[static_cast<size_t>(o->obstacleId_)].moved = true;
+    }
+}
+
+bool NavigationWorld::unchangedSinceLastLook(const ObstacleSlot& slot,
+                                             const NavMeshObstacle& obstacle) const {
+    auto same = [](const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+    return slot.isCarved && !slot.moved && same(obstacle.center, slot.center) &&
+           same(obstacle.size, slot.size);
 }
 
 void NavigationWorld::syncObstacles() {
     syncedFrame_ = Time::frameCount();
     changed_ = false;
+    markMovedObstacles();
     for (size_t i = 0; i < obstacles_.size(); ++i) {
         ObstacleSlot& slot = obstacles_[i];
         if (!slot.used)
@@ -137,6 +158,11 @@ void NavigationWorld::syncObstacles() {
                 uncarve(static_cast<int>(i));
             continue;
         }
+        if (unchangedSinceLastLook(slot, *o))
+            continue;
+        slot.moved = false;
+        slot.center = o->center;
+        slot.size = o->size;
         const NavObstacleBox box = boxOf(*o);
         if (!box.center.isFinite() || !box.halfExtents.isFinite()) {
             if (!slot.warned)

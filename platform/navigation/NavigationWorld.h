@@ -2,6 +2,7 @@
 
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Handle.h"
+#include "platform/core/TransformChanges.h"
 #include "platform/navigation/NavObstacleBox.h"
 
 #include <cstdint>
@@ -52,10 +53,18 @@ private:
     struct ObstacleSlot {
         Handle<NavMeshObstacle> obstacle;
         NavObstacleBox carved;
+        // What the box was last worked out from: while neither it nor the transform changes, the
+        // box stays what it was.
+        Vector3 center;
+        Vector3 size;
+        bool moved = true;
         bool isCarved = false;
         bool used = false;
         bool warned = false; // about a box that cannot be carved
     };
+
+    void markMovedObstacles();
+    bool unchangedSinceLastLook(const ObstacleSlot& slot, const NavMeshObstacle& obstacle) const;
 
     void carve(int id, const NavObstacleBox& box);
     void uncarve(int id);
@@ -65,6 +74,7 @@ private:
     std::map<int, std::shared_ptr<NavMeshData>> meshes_;
     std::vector<Handle<NavMeshAgent>> agents_;
     std::vector<ObstacleSlot> obstacles_;
+    TransformChanges moved_{TransformChanges::Navigation};
     uint64_t syncedFrame_ = ~uint64_t{0};
     bool changed_ = false; // obstacles came or went since the last sync
 };

@@ -28,8 +28,8 @@ public:
     static bool queriesHitTriggers();
     static void setQueriesHitTriggers(bool on);
     // Whether every query first looks for transforms moved since the last step (default true).
-    // That look costs a little per collider; code that casts many rays between moves may turn it
-    // off and call syncTransforms() after moving things.
+    // That look costs a little per collider that moved; code that casts many rays between moves
+    // may turn it off and call syncTransforms() after moving things.
     static bool autoSyncTransforms();
     static void setAutoSyncTransforms(bool on);
     static void syncTransforms();

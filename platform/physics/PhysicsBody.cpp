@@ -371,11 +371,13 @@ bool PhysicsBody::syncFromTransform() {
 void PhysicsBody::setMovePosition(const Vector3& position) {
     movePosition_ = position;
     hasMovePosition_ = true;
+    world_.addMoveTarget(*this);
 }
 
 void PhysicsBody::setMoveRotation(const Quaternion& rotation) {
     moveRotation_ = rotation.normalized();
     hasMoveRotation_ = true;
+    world_.addMoveTarget(*this);
 }
 
 void PhysicsBody::recordStepStart() {

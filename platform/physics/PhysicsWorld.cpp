@@ -218,8 +218,7 @@ std::unique_ptr<PhysicsBody> PhysicsWorld::Impl::addBody(Rigidbody& rigidbody) {
     auto body = std::make_unique<PhysicsBody>(*this, rigidbody);
     body->slot = bodies.size();
     bodies.push_back(body.get());
-    bodyWatch_.push_back({body->watchedTransform(), {}});
-    std::memcpy(bodyWatch_.back().matrix, body->lastMatrix(), sizeof(Watch::matrix));
+    moved_.watch(*body->watchedTransform());
     bodyByObject[object] = body.get();
     writeOrderDirty_ = true;
     // Colliders below that now belong to it move over at once, so its mass is right from the start.
@@ -242,8 +241,8 @@ void PhysicsWorld::Impl::removeBody(std::unique_ptr<PhysicsBody>& body) {
     bodies[at] = bodies.back();
     bodies[at]->slot = at;
     bodies.pop_back();
-    bodyWatch_[at] = bodyWatch_.back();
-    bodyWatch_.pop_back();
+    moved_.unwatch(*body->watchedTransform());
+    std::erase(moveTargets_, body.get());
     writeOrderDirty_ = true;
     bodyByObject.erase(&body->gameObject());
     // Its colliders join the next body up, or turn static. When its object is being switched off
@@ -289,8 +288,7 @@ void PhysicsWorld::Impl::setGravity(const Vector3& g) {
 void PhysicsWorld::Impl::addMover(PhysicsShape& shape) {
     shape.moverSlot = movers_.size();
     movers_.push_back(&shape);
-    moverWatch_.push_back({&shape.transform(), {}});
-    std::memcpy(moverWatch_.back().matrix, shape.lastMatrix(), sizeof(Watch::matrix));
+    moved_.watch(shape.transform());
 }
 
 void PhysicsWorld::Impl::removeMover(PhysicsShape& shape) {
@@ -298,15 +296,37 @@ void PhysicsWorld::Impl::removeMover(PhysicsShape& shape) {
     movers_[at] = movers_.back();
     movers_[at]->moverSlot = at;
     movers_.pop_back();
-    moverWatch_[at] = moverWatch_.back();
-    moverWatch_.pop_back();
+    moved_.unwatch(shape.transform());
 }
 
-void PhysicsWorld::Impl::refreshWatches() {
-    for (size_t i = 0; i < bodies.size(); ++i)
-        std::memcpy(bodyWatch_[i].matrix, bodies[i]->lastMatrix(), sizeof(Watch::matrix));
-    for (size_t i = 0; i < movers_.size(); ++i)
-        std::memcpy(moverWatch_[i].matrix, movers_[i]->lastMatrix(), sizeof(Watch::matrix));
+bool PhysicsWorld::Impl::isMover(const PhysicsShape& shape) const {
+    return shape.moverSlot < movers_.size() && movers_[shape.moverSlot] == &shape;
+}
+
+void PhysicsWorld::Impl::addMoveTarget(PhysicsBody& body) {
+    if (std::find(moveTargets_.begin(), moveTargets_.end(), &body) == moveTargets_.end())
+        moveTargets_.push_back(&body);
+}
+
+void PhysicsWorld::Impl::collectMoved(std::vector<PhysicsBody*>& movedBodies,
+                                      std::vector<PhysicsShape*>& movedMovers) {
+    movedBodies.clear();
+    movedMovers.clear();
+    for (const Transform* t : moved_.take()) {
+        const GameObject& object = t->gameObject();
+        if (PhysicsBody* b = bodyOf(object); b && b->watchedTransform() == t)
+            movedBodies.push_back(b);
+        for (size_t i = 1; i < object.componentCount(); ++i) // [0] is the transform
+            if (const auto* c = dynamic_cast<const Collider*>(&object.componentAt(i)))
+                if (PhysicsShape* s = c->shape(); s && isMover(*s))
+                    movedMovers.push_back(s);
+    }
+    auto bySlot = [](auto* a, auto* b) { return a->slot < b->slot; };
+    std::sort(movedBodies.begin(), movedBodies.end(), bySlot);
+    movedBodies.erase(std::unique(movedBodies.begin(), movedBodies.end()), movedBodies.end());
+    std::sort(movedMovers.begin(), movedMovers.end(),
+              [](const PhysicsShape* a, const PhysicsShape* b) { return a->moverSlot < b->moverSlot; });
+    movedMovers.erase(std::unique(movedMovers.begin(), movedMovers.end()), movedMovers.end());
 }
 
 PhysicsBody* PhysicsWorld::Impl::bodyOf(const GameObject& object) const {
@@ -412,19 +432,31 @@ void PhysicsWorld::Impl::orderBodiesByDepth() {
 void PhysicsWorld::Impl::sync() {
     if (stepping_)
         return;
+    // Owners change only when bodies come and go (structureDirty_) or objects change parent.
+    if (structureDirty_ || reparentsSeen_ != Transform::reparentCount())
+        resolveOwners();
     structureDirty_ = false;
-    resolveOwners();
-    for (PhysicsShape* s : shapes)
-        s->syncLayer();
+    reparentsSeen_ = Transform::reparentCount();
+    if (layersSeen_ != GameObject::layerChangeCount())
+        for (PhysicsShape* s : shapes)
+            s->syncLayer();
+    layersSeen_ = GameObject::layerChangeCount();
     std::vector<PhysicsBody*> replaced;
     for (PhysicsBody* b : bodies)
         if (b->rebuildIfDirty())
             replaced.push_back(b);
-    for (PhysicsBody* b : bodies)
+    collectMoved(movedBodies_, movedMovers_);
+    for (PhysicsBody* b : moveTargets_)
+        movedBodies_.push_back(b);
+    moveTargets_.clear();
+    std::sort(movedBodies_.begin(), movedBodies_.end(),
+              [](const PhysicsBody* a, const PhysicsBody* b) { return a->slot < b->slot; });
+    movedBodies_.erase(std::unique(movedBodies_.begin(), movedBodies_.end()), movedBodies_.end());
+    for (PhysicsBody* b : movedBodies_)
         b->syncFromTransform();
-    for (size_t i = 0; i < movers_.size(); ++i)
-        movers_[i]->syncFromTransform(); // may add or drop movers: by index
-    refreshWatches();
+    for (PhysicsShape* s : movedMovers_)
+        if (isMover(*s)) // an earlier one's rebuild may have taken it off
+            s->syncFromTransform();
     if (onBodyReplaced)
         for (PhysicsBody* b : replaced)
             onBodyReplaced(b->rigidbody());
@@ -435,34 +467,18 @@ void PhysicsWorld::Impl::syncForQuery() {
         return;
     if (structureDirty_) {
         sync();
-        querySyncedAt_ = Transform::changeCount();
         return;
     }
-    if (querySyncedAt_ == Transform::changeCount())
-        return; // nothing anywhere moved since the last look
-    querySyncedAt_ = Transform::changeCount();
-    // Runs before every query: only what game code moved since, found by comparing each watched
-    // transform with the matrix it had. Bound by memory, so transforms are fetched ahead.
-    auto scan = [](std::vector<Watch>& watches, auto&& moved) {
-        const size_t n = watches.size();
-        for (size_t i = 0; i < n; ++i) {
-            if (i + 8 < n) {
-                const char* t = reinterpret_cast<const char*>(watches[i + 8].transform);
-                for (size_t line = 0; line < sizeof(Transform); line += 64)
-                    __builtin_prefetch(t + line);
-            }
-            if (!sameMatrix(watches[i].transform->localToWorldMatrix().m, watches[i].matrix))
-                moved(i);
-        }
-    };
-    scan(bodyWatch_, [this](size_t i) {
-        bodies[i]->syncFromTransform();
-        std::memcpy(bodyWatch_[i].matrix, bodies[i]->lastMatrix(), sizeof(Watch::matrix));
-    });
-    scan(moverWatch_, [this](size_t i) {
-        movers_[i]->syncFromTransform();
-        std::memcpy(moverWatch_[i].matrix, movers_[i]->lastMatrix(), sizeof(Watch::matrix));
-    });
+    if (moved_.empty())
+        return; // nothing watched moved since the last look
+    // Only what game code moved since; pending move targets wait for the step.
+    collectMoved(movedBodies_, movedMovers_);
+    for (PhysicsBody* b : movedBodies_)
+        if (!sameMatrix(b->watchedTransform()->localToWorldMatrix().m, b->lastMatrix()))
+            b->syncFromTransform();
+    for (PhysicsShape* s : movedMovers_)
+        if (isMover(*s) && !sameMatrix(s->transform().localToWorldMatrix().m, s->lastMatrix()))
+            s->syncFromTransform();
 }
 
 void PhysicsWorld::Impl::step(float dt) {
@@ -487,7 +503,6 @@ void PhysicsWorld::Impl::step(float dt) {
         b->writeToTransform();
     for (PhysicsBody* b : bodies)
         b->recordTransform();
-    refreshWatches();
     if (afterStep)
         afterStep();
     contacts.update(*this);

@@ -2,6 +2,7 @@
 
 // Internal: only platform/physics sources include this.
 
+#include "platform/core/TransformChanges.h"
 #include "platform/math/Vector3.h"
 #include "platform/physics/ContactTracker.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -27,10 +28,11 @@ class Transform;
 
 // The Bullet world behind PhysicsWorld and everything registered with it.
 //
-// Colliders and bodies take their place in Bullet as they go live; moves of transforms by game
-// code, scale and layer changes and reparenting are found by sync(), which runs before every step
-// (syncForQuery, a lighter pass, before every query). A body keeps its btRigidBody for good; when
-// its centre of mass moves relative to its object, onBodyReplaced tells the joints.
+// Colliders and bodies take their place in Bullet as they go live. The transforms of bodies and of
+// colliders that move on their own are watched; sync(), before every step, pushes what moved,
+// scale and layer changes and reparenting into Bullet (syncForQuery, a lighter pass, only what
+// moved, before every query). Both cost what changed since, not what exists. A body keeps its btRigidBody for
+// good; when its centre of mass moves relative to its object, onBodyReplaced tells the joints.
 //
 // A collision object's user index says what its user pointer is: a PhysicsBody (kBodyObject) or
 // a PhysicsShape with its own object (kShapeObject); every btCollisionShape made here has its
@@ -92,7 +94,6 @@ struct PhysicsWorld::Impl {
     // transforms moved (a collider reparented within the frame counts from the next step).
     void sync();
     void syncForQuery();
-    uint64_t querySyncedAt_ = ~uint64_t{0};
     void step(float dt);
 
     // Whether two colliders may meet by the layer matrix and the ignored pairs. The other rules
@@ -121,27 +122,29 @@ struct PhysicsWorld::Impl {
     // Placed colliders that need move checks of their own (not children on their body's object).
     void addMover(PhysicsShape& shape);
     void removeMover(PhysicsShape& shape);
+    bool isMover(const PhysicsShape& shape) const;
+    // A body given a kinematic move target: it moves at the next step even if its object did not.
+    void addMoveTarget(PhysicsBody& body);
     std::unordered_map<const GameObject*, PhysicsBody*> bodyByObject;
     ContactTracker contacts;
     uint64_t nextSerial = 1;
 
 private:
-    // A transform and its world matrix as the body or collider last saw it, side by side in one
-    // array so the check before each query runs through memory in order.
-    struct Watch {
-        const Transform* transform;
-        float matrix[16];
-    };
-
+    // What moved since the last sync, in the order of the full lists (bodies, then movers, each
+    // by slot), so that Bullet sees the same calls in the same order as a walk over everything.
+    void collectMoved(std::vector<PhysicsBody*>& movedBodies, std::vector<PhysicsShape*>& movedMovers);
     void resolveOwners();
-    void refreshWatches();
     void orderBodiesByDepth();
 
     std::unique_ptr<btOverlapFilterCallback> filter_;
     std::unique_ptr<btRigidBody> fixedBody_;
     std::vector<PhysicsShape*> movers_;
-    std::vector<Watch> bodyWatch_;  // parallel to bodies
-    std::vector<Watch> moverWatch_; // parallel to movers_
+    TransformChanges moved_{TransformChanges::Physics};
+    std::vector<PhysicsBody*> moveTargets_;
+    std::vector<PhysicsBody*> movedBodies_;  // reused by each sync
+    std::vector<PhysicsShape*> movedMovers_; // reused by each sync
+    uint64_t reparentsSeen_ = 0;
+    uint64_t layersSeen_ = 0;
     std::vector<PhysicsBody*> writeOrder_;
     bool writeOrderDirty_ = true;
     bool stepping_ = false;
