@@ -10,6 +10,8 @@
 #include "platform/physics/PhysicsWorldImpl.h"
 #include "platform/physics/Rigidbody.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+
 #include <algorithm>
 
 namespace kx {
@@ -111,6 +113,80 @@ private:
     bool all_;
 };
 
+// Bullet's own walk of a ray through the broadphase, cut short for the nearest hit: once a hit is
+// found, boxes that the ray enters more than kSlack beyond it cannot hold a nearer one (every
+// collider lies inside its box), so they are not opened. The boxes still opened are opened in
+// Bullet's order and tested by Bullet's per-object test, so the nearest hit is the same to the bit;
+// only the far side of a long line-of-sight ray is no longer searched.
+class NearestRayWalk : public btBroadphaseRayCallback {
+public:
+    static constexpr float kSlack = 0.1f;
+
+    NearestRayWalk(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result)
+        : from_(from), result_(result) {
+        fromTrans_.setIdentity();
+        fromTrans_.setOrigin(from);
+        toTrans_.setIdentity();
+        toTrans_.setOrigin(to);
+        btVector3 dir = to - from;
+        dir.normalize();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0.0;
+        }
+        m_lambda_max = dir.dot(to - from);
+    }
+
+    void walk(const btDbvtBroadphase& broadphase) {
+        for (const btDbvt& tree : broadphase.m_sets)
+            walk(tree);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (result_.m_closestHitFraction == btScalar(0.f))
+            return false;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (result_.needsCollision(object->getBroadphaseHandle()))
+            btCollisionWorld::rayTestSingle(fromTrans_, toTrans_, object, object->getCollisionShape(),
+                                            object->getWorldTransform(), result_);
+        return true;
+    }
+
+private:
+    btScalar reach() const {
+        const btScalar cut = result_.m_closestHitFraction * m_lambda_max + kSlack;
+        return std::min(cut, m_lambda_max);
+    }
+
+    void walk(const btDbvt& tree) {
+        if (!tree.m_root)
+            return;
+        // One walk at a time (queries never nest), so the stack's memory is kept between rays.
+        static std::vector<const btDbvtNode*> stack_;
+        stack_.clear();
+        stack_.push_back(tree.m_root);
+        while (!stack_.empty()) {
+            const btDbvtNode* node = stack_.back();
+            stack_.pop_back();
+            const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
+            btScalar entry = 1.f;
+            if (!btRayAabb2(from_, m_rayDirectionInverse, m_signs, bounds, entry, 0.f, reach()))
+                continue;
+            if (node->isinternal()) {
+                stack_.push_back(node->childs[0]);
+                stack_.push_back(node->childs[1]);
+            } else {
+                process(static_cast<const btBroadphaseProxy*>(node->data));
+            }
+        }
+    }
+
+    btVector3 from_;
+    btTransform fromTrans_;
+    btTransform toTrans_;
+    btCollisionWorld::RayResultCallback& result_;
+};
+
 std::vector<Found> castRay(Impl& impl, const Vector3& origin, const Vector3& direction, float maxDistance,
                            int layerMask, QueryTriggerInteraction triggers, bool all, Vector3& dir,
                            float& reach) {
@@ -121,7 +197,12 @@ std::vector<Found> castRay(Impl& impl, const Vector3& origin, const Vector3& dir
     const btVector3 from = toBt(origin);
     const btVector3 to = from + toBt(dir) * reach;
     RayCallback cb(impl, makeFilter(impl, layerMask, triggers), from, all);
-    impl.world->rayTest(from, to, cb);
+    if (all) {
+        impl.world->rayTest(from, to, cb);
+    } else {
+        NearestRayWalk walk(from, to, cb);
+        walk.walk(*impl.broadphase);
+    }
     // Ties broken by creation order, so that equal distances come out the same every run.
     std::sort(cb.found.begin(), cb.found.end(), [](const Found& a, const Found& b) {
         return a.fraction != b.fraction ? a.fraction < b.fraction : a.shape->serial() < b.shape->serial();
