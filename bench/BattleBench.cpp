@@ -1,6 +1,11 @@
 #include "content/DemoBattle.h"
 #include "platform/core/Engine.h"
 #include "platform/core/EngineSystem.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "units/Bot.h"
 
 #include <benchmark/benchmark.h>
 
@@ -8,13 +13,18 @@
 #include <limits>
 #include <memory>
 
-// Goal: a battle of 100 Turtles in four teams of 25 runs at least 10 times faster than real time
-// on one thread (the engine's only one), counted over its first minute of game time: the walk in
-// and the heaviest fighting; so does one of four teams of one of each preset unit (36 units of nine
-// kinds, with their projectiles, missiles, beams and blasts). Also the share of a frame spent in physics (the
-// simulation step with its contact callbacks), in navigation (the agents), in the game's own code
-// (components, routines, starts and destruction, with the ray queries they cast) and in the other engine
-// systems.
+// Goals, on one thread (the engine's only one), counted over the first minute of game time (the
+// walk in and the heaviest fighting):
+// - a battle of 100 Turtles in four teams of 25 runs at least 10 times faster than real time,
+//   aiming at 15;
+// - the mixed demo (two teams of one of each preset unit, 18 units) and four such teams (36 units,
+//   with their projectiles, missiles, beams and blasts) aim at 30 times real time;
+// - the 100 Turtles again, each carrying 40 static parts with colliders below its body (stand-ins
+//   for a robot's blocks, inside its hull so the battle stays the same): a frame costs at most 10 %
+//   more than without them.
+// Also the share of a frame spent in physics (the simulation step with its contact callbacks), in
+// navigation (the agents), in the game's own code (components, routines, starts and destruction,
+// with the ray queries they cast) and in the other engine systems.
 
 namespace kx {
 namespace {
@@ -70,7 +80,25 @@ struct PhaseClocks {
     }
 };
 
-void runBattle(benchmark::State& state, const DemoBattleOptions& options) {
+// Forty small blocks in a grid inside each unit's hull, fixed to its body.
+void addStaticParts(DemoBattle& battle) {
+    constexpr int kParts = 40;
+    for (const Handle<Bot>& unit : battle.units()) {
+        Rigidbody* body = unit ? unit->mainRgBody.get() : nullptr;
+        if (!body)
+            continue;
+        GameObject& owner = body->gameObject();
+        for (int i = 0; i < kParts; ++i) {
+            GameObject& part = GameObject::create("Part", owner);
+            part.setLayer(owner.layer());
+            part.transform().setLocalPosition(
+                {-0.6f + 0.3f * static_cast<float>(i % 5), 0.25f, -0.7f + 0.2f * static_cast<float>(i / 5)});
+            part.addComponent<BoxCollider>().setSize({0.1f, 0.1f, 0.1f});
+        }
+    }
+}
+
+void runBattle(benchmark::State& state, const DemoBattleOptions& options, bool withParts = false) {
     double wall = 0.0, simulated = 0.0, physics = 0.0, navigation = 0.0, systems = 0.0;
     int64_t alive = 0, shots = 0;
     for (auto _ : state) {
@@ -80,6 +108,8 @@ void runBattle(benchmark::State& state, const DemoBattleOptions& options) {
             state.SkipWithError("the battle could not be made");
             return;
         }
+        if (withParts)
+            addStaticParts(*battle);
         PhaseClocks clocks;
         clocks.attach(battle->engine());
         state.ResumeTiming();
@@ -126,14 +156,29 @@ void BM_Battle100Turtles(benchmark::State& state) {
     runBattle(state, options);
 }
 
+void BM_Battle100TurtlesWithParts(benchmark::State& state) {
+    DemoBattleOptions options = fourTeams();
+    options.setup.perTeam = 25;
+    runBattle(state, options, true);
+}
+
 void BM_BattleMixedTeams(benchmark::State& state) {
     DemoBattleOptions options = fourTeams();
     options.setup.roster = DemoBattleSetup::mixedRoster();
     runBattle(state, options);
 }
 
+void BM_BattleMixedDemo(benchmark::State& state) {
+    DemoBattleOptions options;
+    options.setup.roster = DemoBattleSetup::mixedRoster();
+    options.timeLimit = std::numeric_limits<float>::max();
+    runBattle(state, options);
+}
+
+BENCHMARK(BM_BattleMixedDemo)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BattleMixedTeams)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_Battle100Turtles)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Battle100TurtlesWithParts)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 } // namespace kx

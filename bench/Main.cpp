@@ -71,7 +71,8 @@ public:
         if (const Run* path = find("BM_NavPathAcrossMap"))
             std::printf("path across the map: %.1f us\n", counter(*path, "per_path") * 1e6);
         if (const Run* battle = find("BM_Battle100Turtles")) {
-            std::printf("battle of 100 Turtles in four teams: %.1f times real time (aim: at least 10), "
+            std::printf("battle of 100 Turtles in four teams: %.1f times real time (aim: at least 10, "
+                        "aiming at 15), "
                         "%.2f ms per frame\n",
                         counter(*battle, "times_real_time"), counter(*battle, "frame_ms"));
             std::printf("battle frame: physics %.0f%%, navigation %.0f%%, game code %.0f%%, other engine "
@@ -79,9 +80,20 @@ public:
                         counter(*battle, "physics_share") * 100, counter(*battle, "navigation_share") * 100,
                         counter(*battle, "game_share") * 100, counter(*battle, "other_systems_share") * 100);
         }
+        if (const Run* battle = find("BM_Battle100Turtles"))
+            if (const Run* parts = find("BM_Battle100TurtlesWithParts"))
+                std::printf("the same with 40 static parts a unit: %.2f ms per frame, %+.0f%% (aim: at most "
+                            "+10%%), %.0f shots against %.0f\n",
+                            counter(*parts, "frame_ms"),
+                            (counter(*parts, "frame_ms") / counter(*battle, "frame_ms") - 1.0) * 100,
+                            counter(*parts, "shots"), counter(*battle, "shots"));
+        if (const Run* demo = find("BM_BattleMixedDemo"))
+            std::printf("mixed demo, one of each preset unit a side: %.1f times real time (aim: 30), %.2f ms "
+                        "per frame\n",
+                        counter(*demo, "times_real_time"), counter(*demo, "frame_ms"));
         if (const Run* mixed = find("BM_BattleMixedTeams"))
-            std::printf("battle of four teams of the nine preset units: %.1f times real time (aim: at least "
-                        "10), %.2f ms per frame\n",
+            std::printf("battle of four teams of the nine preset units: %.1f times real time (aim: 30), "
+                        "%.2f ms per frame\n",
                         counter(*mixed, "times_real_time"), counter(*mixed, "frame_ms"));
         if (const Run* write = find("BM_SerializerWrite"))
             std::printf("robot file of 500 parts, write: %.0f MB/s (aim: over 100 MB/s)\n",

@@ -19,15 +19,18 @@ namespace kx {
 //   2. a requested scene load takes effect (old scene destroyed, new one built and made live)
 //   3. pending starts
 //   4. physics steps while the physics clock is behind game time; each: pending starts,
-//      fixedUpdate, then every system's fixedStep (simulation and its contact callbacks)
+//      fixedUpdate, then every system's fixedStep (physics: sync what moved since, simulate, write
+//      the bodies back, contact callbacks)
 //   5. pending starts, then update
 //   6. timed routines whose game-time, real-time, next-frame or condition wait has ended
-//   7. every system's afterUpdate (animation, navigation agents)
+//   7. every system's afterUpdate (animation; navigation: sync moved obstacles, then the agents)
 //   8. pending starts, then lateUpdate
 //   9. destruction of everything destroyed so far (onDisable, onDestroy, then freed)
-//  10. every system's render
+//  10. every system's render (navigation: obstacles that came or went this frame)
 //  11. routines waiting for the end of the frame
 //  12. destruction of what the end-of-frame routines destroyed
+// Besides, every physics query first syncs the watched transforms moved since the last sync, and a
+// navigation mesh asked for mid-frame first syncs the obstacles; both sync only what moved.
 // Creation runs awake and onEnable inside the creating call; start runs at the next "pending
 // starts" point, so before the component's first physics step or frame. Within a phase components
 // run in creation order, routines in start order.

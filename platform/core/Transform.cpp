@@ -13,21 +13,27 @@ Transform::Transform(const Transform& other)
       localScale_(other.localScale_) {}
 
 Transform::~Transform() {
-    for (Watch& w : watch_)
-        if (w.list)
-            w.list->forget(*this);
+    for (int ch = 0; ch < TransformChanges::ChannelCount; ++ch)
+        if (TransformChanges* list = TransformChanges::live(static_cast<TransformChanges::Channel>(ch)))
+            list->forget(*this);
 }
 
-void Transform::markDirty() {
+void Transform::markDirty(bool reshaped) {
+    for (int ch = 0; ch < TransformChanges::ChannelCount; ++ch)
+        if (TransformChanges* list = TransformChanges::live(static_cast<TransformChanges::Channel>(ch)))
+            list->noteChange(*this, reshaped);
+    markTreeDirty();
+}
+
+void Transform::markTreeDirty() {
     ++changes_;
     // Invariant: below a dirty transform everything is dirty, so the walk stops there.
     if (dirty_)
         return;
     dirty_ = true;
-    noteChange();
     GameObject& go = gameObject();
     for (size_t i = 0; i < go.childCount(); ++i)
-        go.child(i).transform().markDirty();
+        go.child(i).transform().markTreeDirty();
 }
 
 void Transform::updateWorld() const {
@@ -71,7 +77,7 @@ void Transform::setLocalScale(const Vector3& s) {
         return;
     }
     localScale_ = s;
-    markDirty();
+    markDirty(true);
 }
 
 Vector3 Transform::position() const {
@@ -204,8 +210,10 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
     const Vector3 worldScale = lossyScale();
 
     Scene& scene = *self.scene();
+    moveWatchCounts(parent(), false);
     std::unique_ptr<GameObject> owned = scene.detach(self);
     scene.link(std::move(owned), target);
+    moveWatchCounts(parent(), true);
     ++reparents_;
 
     if (worldPositionStays) {
@@ -220,8 +228,17 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
             localScale_ = worldScale;
         }
     }
-    markDirty();
+    markDirty(true);
     self.refreshActive(target ? target->activeInHierarchy() : true);
+}
+
+void Transform::moveWatchCounts(const Transform* chain, bool add) {
+    for (int ch = 0; ch < TransformChanges::ChannelCount; ++ch) {
+        TransformChanges* list = TransformChanges::live(static_cast<TransformChanges::Channel>(ch));
+        const int64_t below = watch_[ch].below;
+        if (list && below > 0)
+            list->addBelow(chain, add ? below : -below);
+    }
 }
 
 size_t Transform::childCount() const {

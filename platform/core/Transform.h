@@ -83,20 +83,21 @@ public:
 private:
     friend class Scene;
     friend class TransformChanges;
-    // Which list of a channel watches this transform, how many times, and where it stands in it.
+    // For each channel: how often this transform is watched, how many watched transforms lie at
+    // or below it, and where it stands in the live list's queue and watched transforms.
     struct Watch {
-        TransformChanges* list = nullptr;
         uint32_t count = 0;
-        uint32_t slot = TransformChanges::kNotQueued; // in the list's queue
-        uint32_t index = 0;                           // in the list's watched transforms
+        uint32_t below = 0;
+        uint32_t slot = TransformChanges::kNotQueued;
+        uint32_t index = 0;
     };
 
-    void markDirty();
-    void noteChange() const {
-        for (const Watch& w : watch_)
-            if (w.list && w.slot == TransformChanges::kNotQueued)
-                w.list->push(*this);
-    }
+    // A change of this transform's own local pose (reshaped: scale or parent): listed as an origin,
+    // then everything below is marked dirty.
+    void markDirty(bool reshaped = false);
+    void markTreeDirty();
+    // The watched transforms at or below this one leave (or join) the counts of a chain of ancestors.
+    void moveWatchCounts(const Transform* chain, bool add);
     void updateWorld() const;
 
     Vector3 localPosition_;

@@ -128,7 +128,11 @@ void NavigationWorld::removeObstacle(NavMeshObstacle& obstacle) {
 }
 
 void NavigationWorld::markMovedObstacles() {
-    for (const Transform* t : moved_.take()) {
+    std::vector<const Transform*>& watched = watchedScratch_;
+    watched.clear();
+    for (const TransformChanges::Change& change : moved_.take())
+        moved_.watchedBelow(*change.origin, watched);
+    for (const Transform* t : watched) {
         const GameObject& object = t->gameObject();
         for (size_t i = 1; i < object.componentCount(); ++i) // [0] is the transform
             if (const auto* o = dynamic_cast<const NavMeshObstacle*>(&object.componentAt(i));

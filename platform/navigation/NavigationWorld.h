@@ -15,6 +15,7 @@ namespace kx {
 class NavMeshAgent;
 class NavMeshData;
 class NavMeshObstacle;
+class Transform;
 
 // Keeps the newest mesh of each agent type for the engine's run, pushes carving obstacles into
 // every mesh and walks the agents after the frame's updates.
@@ -75,6 +76,7 @@ private:
     std::vector<Handle<NavMeshAgent>> agents_;
     std::vector<ObstacleSlot> obstacles_;
     TransformChanges moved_{TransformChanges::Navigation};
+    std::vector<const Transform*> watchedScratch_;
     uint64_t syncedFrame_ = ~uint64_t{0};
     bool changed_ = false; // obstacles came or went since the last sync
 };

@@ -131,7 +131,8 @@ public:
         btVector3 dir = to - from;
         dir.normalize();
         for (int i = 0; i < 3; ++i) {
-            m_rayDirectionInverse[i] = dir[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / dir[i];
+            m_rayDirectionInverse[i] =
+                dir[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / dir[i];
             m_signs[i] = m_rayDirectionInverse[i] < 0.0;
         }
         m_lambda_max = dir.dot(to - from);

@@ -415,16 +415,17 @@ bool PhysicsBody::recoverIfNonFinite() {
     return true;
 }
 
-void PhysicsBody::writeToTransform() {
+bool PhysicsBody::writeToTransform() {
     if (isKinematic() && !writeMoveTarget_)
-        return;
+        return false;
     writeMoveTarget_ = false;
     const btTransform& native = body_->getWorldTransform();
     if (sameBits(native, lastWritten_))
-        return; // asleep or held still: nothing moved
+        return false; // asleep or held still: nothing moved
     lastWritten_ = native;
     const btTransform object = native * principal_.inverse();
     transform_->setPositionAndRotation(fromBt(object.getOrigin()), fromBt(object.getRotation()));
+    return true;
 }
 
 void PhysicsBody::recordTransform() {

@@ -81,7 +81,9 @@ public:
     // After a step.
     void clampAngularVelocity();
     bool recoverIfNonFinite();
-    void writeToTransform();
+    // True when the body moved and its object was put where it is now.
+    bool writeToTransform();
+    const std::vector<PhysicsShape*>& triggers() const { return triggers_; }
     void recordTransform();
     // Velocity of a point as the step began (for contacts).
     btVector3 stepStartVelocityAt(const btVector3& worldPoint) const;

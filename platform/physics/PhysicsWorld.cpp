@@ -312,14 +312,11 @@ void PhysicsWorld::Impl::collectMoved(std::vector<PhysicsBody*>& movedBodies,
                                       std::vector<PhysicsShape*>& movedMovers) {
     movedBodies.clear();
     movedMovers.clear();
-    for (const Transform* t : moved_.take()) {
-        const GameObject& object = t->gameObject();
-        if (PhysicsBody* b = bodyOf(object); b && b->watchedTransform() == t)
-            movedBodies.push_back(b);
-        for (size_t i = 1; i < object.componentCount(); ++i) // [0] is the transform
-            if (const auto* c = dynamic_cast<const Collider*>(&object.componentAt(i)))
-                if (PhysicsShape* s = c->shape(); s && isMover(*s))
-                    movedMovers.push_back(s);
+    for (const TransformChanges::Change& change : moved_.take()) {
+        watchedScratch_.clear();
+        moved_.watchedBelow(*change.origin, watchedScratch_);
+        for (const Transform* t : watchedScratch_)
+            collectWatchers(*t, change, movedBodies, movedMovers);
     }
     auto bySlot = [](auto* a, auto* b) { return a->slot < b->slot; };
     std::sort(movedBodies.begin(), movedBodies.end(), bySlot);
@@ -327,6 +324,27 @@ void PhysicsWorld::Impl::collectMoved(std::vector<PhysicsBody*>& movedBodies,
     std::sort(movedMovers.begin(), movedMovers.end(),
               [](const PhysicsShape* a, const PhysicsShape* b) { return a->moverSlot < b->moverSlot; });
     movedMovers.erase(std::unique(movedMovers.begin(), movedMovers.end()), movedMovers.end());
+}
+
+void PhysicsWorld::Impl::collectWatchers(const Transform& t, const TransformChanges::Change& change,
+                                         std::vector<PhysicsBody*>& movedBodies,
+                                         std::vector<PhysicsShape*>& movedMovers) const {
+    const GameObject& object = t.gameObject();
+    if (PhysicsBody* b = bodyOf(object); b && b->watchedTransform() == &t)
+        movedBodies.push_back(b);
+    for (size_t i = 1; i < object.componentCount(); ++i) // [0] is the transform
+        if (const auto* c = dynamic_cast<const Collider*>(&object.componentAt(i)))
+            if (PhysicsShape* s = c->shape(); s && isMover(*s) && !ridesAlong(*s, change))
+                movedMovers.push_back(s);
+}
+
+bool PhysicsWorld::Impl::ridesAlong(const PhysicsShape& shape, const TransformChanges::Change& change) {
+    // A compound child keeps its place in its body when the change came from the body or above it
+    // and scaled nothing: only its world pose moved, and the body carries it.
+    if (change.reshaped || !shape.isChild())
+        return false;
+    const Transform& body = *shape.owner()->watchedTransform();
+    return change.origin == &body || !change.origin->isChildOf(body);
 }
 
 PhysicsBody* PhysicsWorld::Impl::bodyOf(const GameObject& object) const {
@@ -481,6 +499,17 @@ void PhysicsWorld::Impl::syncForQuery() {
             s->syncFromTransform();
 }
 
+void PhysicsWorld::Impl::writeBack() {
+    // What the simulation moved is no change to sync back; what rides a body on its own (its
+    // triggers) follows it at the next sync.
+    moved_.setMuted(true);
+    for (PhysicsBody* b : writeOrder_)
+        if (b->writeToTransform())
+            for (PhysicsShape* trigger : b->triggers())
+                moved_.touch(trigger->transform());
+    moved_.setMuted(false);
+}
+
 void PhysicsWorld::Impl::step(float dt) {
     sync();
     for (PhysicsBody* b : bodies) {
@@ -499,8 +528,7 @@ void PhysicsWorld::Impl::step(float dt) {
         b->recoverIfNonFinite();
     }
     orderBodiesByDepth();
-    for (PhysicsBody* b : writeOrder_)
-        b->writeToTransform();
+    writeBack();
     for (PhysicsBody* b : bodies)
         b->recordTransform();
     if (afterStep)

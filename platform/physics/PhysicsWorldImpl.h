@@ -133,6 +133,11 @@ private:
     // What moved since the last sync, in the order of the full lists (bodies, then movers, each
     // by slot), so that Bullet sees the same calls in the same order as a walk over everything.
     void collectMoved(std::vector<PhysicsBody*>& movedBodies, std::vector<PhysicsShape*>& movedMovers);
+    void collectWatchers(const Transform& t, const TransformChanges::Change& change,
+                         std::vector<PhysicsBody*>& movedBodies,
+                         std::vector<PhysicsShape*>& movedMovers) const;
+    static bool ridesAlong(const PhysicsShape& shape, const TransformChanges::Change& change);
+    void writeBack();
     void resolveOwners();
     void orderBodiesByDepth();
 
@@ -143,6 +148,7 @@ private:
     std::vector<PhysicsBody*> moveTargets_;
     std::vector<PhysicsBody*> movedBodies_;  // reused by each sync
     std::vector<PhysicsShape*> movedMovers_; // reused by each sync
+    std::vector<const Transform*> watchedScratch_;
     uint64_t reparentsSeen_ = 0;
     uint64_t layersSeen_ = 0;
     std::vector<PhysicsBody*> writeOrder_;

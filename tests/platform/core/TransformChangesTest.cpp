@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <vector>
 
 namespace kx {
@@ -15,58 +14,89 @@ namespace {
 class TransformChangesTest : public ::testing::Test {
 protected:
     Engine engine;
-    TransformChanges changes{TransformChanges::Physics};
+    TransformChanges changes{TransformChanges::Navigation};
 
-    std::vector<const Transform*> taken() {
+    std::vector<TransformChanges::Change> taken() {
         const auto& list = changes.take();
         return {list.begin(), list.end()};
     }
-    static bool holds(const std::vector<const Transform*>& list, const Transform& t) {
-        return std::count(list.begin(), list.end(), &t) == 1;
+    std::vector<const Transform*> below(const Transform& origin) const {
+        std::vector<const Transform*> out;
+        changes.watchedBelow(origin, out);
+        return out;
     }
 };
 
-TEST_F(TransformChangesTest, AMovedAncestorListsEveryWatchedTransformBelowItOnce) {
+TEST_F(TransformChangesTest, AChangeIsListedOnceAtItsOriginWithTheWatchedTransformsBelowIt) {
     GameObject& root = GameObject::create("root");
     GameObject& middle = GameObject::create("middle", root);
     GameObject& leaf = GameObject::create("leaf", middle);
-    GameObject& still = GameObject::create("still");
+    GameObject& bare = GameObject::create("bare", root); // nothing watched below it
     changes.watch(leaf.transform());
-    changes.watch(still.transform());
     changes.watch(middle.transform());
-    EXPECT_TRUE(changes.empty());
 
-    // Moved, turned and moved again before anyone looks: each watched transform below once.
+    // Moved, turned and moved back before anyone looks: one change, at the root.
     root.transform().setPosition({1, 0, 0});
     root.transform().setRotation(Quaternion::euler({0, 90, 0}));
-    leaf.transform().setLocalPosition({0, 2, 0});
     root.transform().setPosition({0, 0, 0});
-    const auto list = taken();
-    EXPECT_EQ(list.size(), 2u);
-    EXPECT_TRUE(holds(list, middle.transform()));
-    EXPECT_TRUE(holds(list, leaf.transform()));
+    bare.transform().setPosition({5, 0, 0});
+    auto list = taken();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].origin, &root.transform());
+    EXPECT_FALSE(list[0].reshaped);
+    EXPECT_EQ(below(root.transform()),
+              (std::vector<const Transform*>{&middle.transform(), &leaf.transform()}));
     EXPECT_TRUE(changes.empty());
 
-    // Taken transforms are clean again: the next change reaches them.
-    root.transform().setLocalScale({2, 2, 2});
-    EXPECT_EQ(taken().size(), 2u);
+    // Each origin once, in the order they first changed; a scale change reshapes.
+    leaf.transform().setLocalPosition({0, 2, 0});
+    middle.transform().setLocalScale({2, 2, 2});
+    leaf.transform().setLocalPosition({0, 3, 0});
+    list = taken();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].origin, &leaf.transform());
+    EXPECT_EQ(list[1].origin, &middle.transform());
+    EXPECT_TRUE(list[1].reshaped);
     EXPECT_TRUE(taken().empty());
 }
 
-TEST_F(TransformChangesTest, WatchingIsCountedAndReparentingCounts) {
-    GameObject& a = GameObject::create("a");
-    GameObject& b = GameObject::create("b");
-    changes.watch(a.transform());
-    changes.watch(a.transform());
-    changes.unwatch(a.transform());
-    b.transform().setPosition({0, 5, 0});
-    a.transform().setParent(&b.transform(), false);
-    EXPECT_TRUE(holds(taken(), a.transform()));
+TEST_F(TransformChangesTest, WatchingIsCountedAndTheCountsFollowAReparentedSubtree) {
+    GameObject& first = GameObject::create("first");
+    GameObject& second = GameObject::create("second");
+    GameObject& part = GameObject::create("part", first);
+    changes.watch(part.transform());
+    changes.watch(part.transform());
+    changes.unwatch(part.transform());
+    EXPECT_TRUE(changes.watches(part.transform()));
 
-    changes.unwatch(a.transform());
-    EXPECT_FALSE(changes.watches(a.transform()));
-    a.transform().setLocalPosition({1, 1, 1});
+    part.transform().setParent(&second.transform());
+    auto list = taken();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].origin, &part.transform());
+    EXPECT_TRUE(list[0].reshaped);
+    first.transform().setPosition({1, 0, 0}); // nothing watched there any more
+    second.transform().setPosition({1, 0, 0});
+    list = taken();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].origin, &second.transform());
+
+    changes.unwatch(part.transform());
+    EXPECT_FALSE(changes.watches(part.transform()));
+    second.transform().setPosition({2, 0, 0});
     EXPECT_TRUE(taken().empty());
+}
+
+TEST_F(TransformChangesTest, MutedChangesAreNotListedButATouchIs) {
+    GameObject& o = GameObject::create("o");
+    changes.watch(o.transform());
+    changes.setMuted(true);
+    o.transform().setPosition({1, 0, 0});
+    EXPECT_TRUE(changes.empty());
+    changes.touch(o.transform());
+    changes.setMuted(false);
+    const auto list = taken();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].origin, &o.transform());
 }
 
 TEST_F(TransformChangesTest, ADestroyedTransformLeavesTheList) {
@@ -81,18 +111,23 @@ TEST_F(TransformChangesTest, ADestroyedTransformLeavesTheList) {
     EXPECT_EQ(changes.size(), 1u);
     const auto list = taken();
     ASSERT_EQ(list.size(), 1u);
-    EXPECT_EQ(list[0], &kept.transform());
+    EXPECT_EQ(list[0].origin, &kept.transform());
 }
 
-TEST_F(TransformChangesTest, AListGoneFirstLeavesItsTransformsUnwatchedSafely) {
-    GameObject& o = GameObject::create("o");
+TEST(TransformChangesLifetimeTest, AListGoneFirstLeavesItsTransformsSafe) {
+    Engine engine;
+    GameObject& parent = GameObject::create("parent");
+    GameObject& o = GameObject::create("o", parent);
     {
         TransformChanges shortLived{TransformChanges::Navigation};
         shortLived.watch(o.transform());
         o.transform().setPosition({1, 0, 0});
     }
-    o.transform().setPosition({2, 0, 0}); // must not reach the list that is gone
-    EXPECT_FLOAT_EQ(o.transform().position().x, 2.0f);
+    parent.transform().setPosition({2, 0, 0}); // must not reach the list that is gone
+    TransformChanges next{TransformChanges::Navigation};
+    parent.transform().setPosition({3, 0, 0});
+    EXPECT_TRUE(next.empty()); // no counts were left behind
+    EXPECT_FLOAT_EQ(o.transform().position().x, 4.0f);
 }
 
 } // namespace

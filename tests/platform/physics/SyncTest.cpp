@@ -47,6 +47,41 @@ TEST(PhysicsSyncTest, AMovedParentMovesItsChildrensCollidersBeforeTheNextQuery) 
     EXPECT_NEAR(hitAlongX(), 1.0f, kTol);
 }
 
+TEST(PhysicsSyncTest, ACollidersPlaceInItsBodyFollowsMovesBelowTheBodyOnly) {
+    Engine engine;
+    GameObject& robot = GameObject::create("robot");
+    Rigidbody& rb = body(robot);
+    rb.setKinematic(true);
+    GameObject& arm = GameObject::create("arm", robot);
+    GameObject& plate = box("plate", {3, 0, 0});
+    plate.transform().setParent(&arm.transform());
+    engine.runFrame(kStep);
+    EXPECT_NEAR(hitAlongX(), 2.5f, kTol);
+    arm.transform().setLocalPosition({2, 0, 0}); // below the body: the plate moves within it
+    EXPECT_NEAR(hitAlongX(), 4.5f, kTol);
+    robot.transform().setPosition({-1, 0, 0}); // the body itself: the plate rides along
+    EXPECT_NEAR(hitAlongX(), 3.5f, kTol);
+    arm.transform().setLocalScale({2, 1, 1}); // scaled below the body: reshaped in place
+    EXPECT_NEAR(hitAlongX(), 6.0f, kTol);
+}
+
+// Far from the origin, working a child's place in its body out again from world poses after every
+// step differs in the last bits each time; such noise must not keep re-posing it (which woke the
+// body every step, so it never slept).
+TEST(PhysicsSyncTest, ABodyFarOutWithChildCollidersFallsAsleep) {
+    Engine engine;
+    const Vector3 far{6000, 0, 3000};
+    box("floor", far + Vector3{0, -0.5f, 0}, {40, 1, 40});
+    GameObject& crate = box("crate", far + Vector3{0, 1, 0});
+    Rigidbody& rb = body(crate);
+    for (const float x : {-0.4f, 0.4f}) {
+        GameObject& foot = box("foot", far + Vector3{x, 0.4f, 0}, {0.2f, 0.2f, 0.2f});
+        foot.transform().setParent(&crate.transform());
+    }
+    engine.run(4.0f, kStep);
+    EXPECT_TRUE(rb.isSleeping());
+}
+
 TEST(PhysicsSyncTest, AMoveUndoneWithinTheFrameLeavesASleepingBodyAsleep) {
     Engine engine;
     test::floorBox();
