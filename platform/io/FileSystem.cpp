@@ -102,7 +102,7 @@ ReadResult readOpened(int fd, Buffer& out) {
         return {ReadStatus::Unreadable, errnoText(errno)};
     if (!S_ISREG(st.st_mode))
         return {ReadStatus::Unreadable, "not a regular file"};
-    // A regular file never blocks; cleared anyway so that a short read is never mistaken for the end.
+    // Regular files ignore the flag; cleared so these stay plain blocking reads whatever the file system.
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     Buffer data;
     data.reserve(static_cast<size_t>(st.st_size));
