@@ -14,10 +14,68 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include <atomic>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <utility>
 
 namespace {
+
+// Standard output is written without exceptions and checked once at the end (the stream's error
+// flag stays set), so a full disk or a closed pipe is reported instead of aborting the run or being
+// lost behind a success.
+constexpr int kExitOutputLost = 1;
+// Why the first lost write of standard output failed; log lines may come from any thread.
+std::atomic<int> outputErrno{0};
+
+void noteOutputError(int err) {
+    int none = 0;
+    outputErrno.compare_exchange_strong(none, err);
+}
+
+void put(std::FILE* to, std::string_view text) {
+    if (std::fwrite(text.data(), 1, text.size(), to) != text.size() && to == stdout)
+        noteOutputError(errno);
+}
+
+template <typename... Args>
+void say(fmt::format_string<Args...> f, Args&&... args) {
+    put(stdout, fmt::format(f, std::forward<Args>(args)...));
+}
+
+template <typename... Args>
+void complain(fmt::format_string<Args...> f, Args&&... args) {
+    put(stderr, fmt::format(f, std::forward<Args>(args)...));
+}
+
+// The exit code, made a failure when any of the output was lost.
+int finish(int status) {
+    // stdio first: std::cout writes through it, and its errno is the one that says why.
+    if (std::fflush(stdout) != 0)
+        noteOutputError(errno);
+    std::cout.flush();
+    const int err = outputErrno.load();
+    if (err == 0 && !std::ferror(stdout) && std::cout)
+        return status;
+    complain("kranix: cannot write the output: {}\n",
+             err != 0 ? std::error_code(err, std::generic_category()).message() : std::string("write error"));
+    return status != 0 ? status : kExitOutputLost;
+}
+
+// CLI::Range lets NaN through, since every comparison with it is false.
+const CLI::Validator notNaN(
+    [](std::string& input) {
+        double value = 0.0;
+        if (CLI::detail::lexical_cast(input, value) && std::isnan(value))
+            return "not a number: " + input;
+        return std::string();
+    },
+    "", "NOT_NAN");
 
 struct RunOptions {
     std::string scene = kx::kStartUpScene;
@@ -31,19 +89,19 @@ int runHeadless(const RunOptions& options) {
     kx::registerContent();
     if (!kx::SceneManager::loadScene(options.scene))
         return 1;
-    fmt::print("kranix: scene '{}', {:.2f} s at {} frames per second, headless\n", options.scene,
-               options.seconds, options.fps);
+    say("kranix: scene '{}', {:.2f} s at {} frames per second, headless\n", options.scene, options.seconds,
+        options.fps);
     engine.run(options.seconds, 1.0f / options.fps);
-    fmt::print("kranix: {} frames, {} physics steps, {:.2f} s of game time; scene '{}' with {} objects\n",
-               kx::Time::frameCount(), engine.fixedStepsRun(), kx::Time::time(),
-               kx::SceneManager::activeSceneName(), engine.scene().objectCount());
+    say("kranix: {} frames, {} physics steps, {:.2f} s of game time; scene '{}' with {} objects\n",
+        kx::Time::frameCount(), engine.fixedStepsRun(), kx::Time::time(), kx::SceneManager::activeSceneName(),
+        engine.scene().objectCount());
     // What the start-up scene set up for the whole process.
     const auto* shop = kx::ShopManager::shopRegistry.get();
-    fmt::print("kranix: gold {}; settings {}, language {}; text table {} texts; catalogue {} templates\n",
-               shop != nullptr ? fmt::format("{}", shop->goldAmount) : std::string("(no progress store)"),
-               kx::GameSettings::initiated() ? "initialised" : "not initialised",
-               kx::GameSettings::getLanguage(), kx::TextRepo::done() ? kx::TextRepo::textRepo().size() : 0,
-               kx::PrefabsManager::isDone() ? kx::PrefabsManager::prefabNames().size() : 0);
+    say("kranix: gold {}; settings {}, language {}; text table {} texts; catalogue {} templates\n",
+        shop != nullptr ? fmt::format("{}", shop->goldAmount) : std::string("(no progress store)"),
+        kx::GameSettings::initiated() ? "initialised" : "not initialised", kx::GameSettings::getLanguage(),
+        kx::TextRepo::done() ? kx::TextRepo::textRepo().size() : 0,
+        kx::PrefabsManager::isDone() ? kx::PrefabsManager::prefabNames().size() : 0);
     return 0;
 }
 
@@ -60,7 +118,7 @@ int runBattle(const BattleOptions& options) {
         demo.setup.roster = kx::DemoBattleSetup::mixedRoster();
     demo.seed = options.seed;
     const kx::DemoBattleResult result =
-        kx::runDemoBattle(demo, [](const std::string& line) { fmt::print("{}\n", line); });
+        kx::runDemoBattle(demo, [](const std::string& line) { say("{}\n", line); });
     return result.fought ? 0 : 1;
 }
 
@@ -78,9 +136,11 @@ int main(int argc, char** argv) {
     runCmd->add_option("--scene", run.scene, "scene to start with")->capture_default_str();
     runCmd->add_option("--seconds", run.seconds, "real seconds to run")
         ->capture_default_str()
+        ->check(notNaN)
         ->check(CLI::Range(0.0f, 86400.0f));
     runCmd->add_option("--fps", run.fps, "frames per second")
         ->capture_default_str()
+        ->check(notNaN)
         ->check(CLI::Range(1.0f, 1000.0f));
     runCmd->add_flag("--verbose", run.verbose, "log debug lines too");
 
@@ -110,17 +170,21 @@ int main(int argc, char** argv) {
     writeCmd->add_option("JSON", jsonPath, "JSON in the form dump prints")->required();
     writeCmd->add_option("OUT", outPath, "record file to write")->required();
 
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return finish(app.exit(e));
+    }
 
     if (records->parsed()) {
         const auto result = dumpCmd->parsed() ? kx::RecordTool::dump(dumpPath)
                                               : kx::RecordTool::write(kind, jsonPath, outPath);
         if (!result.ok) {
-            fmt::print(stderr, "kranix records: {}\n", result.text);
-            return 1;
+            complain("kranix records: {}\n", result.text);
+            return finish(1);
         }
-        fmt::print("{}", result.text);
-        return 0;
+        say("{}", result.text);
+        return finish(0);
     }
 
     if (!dataDir.empty())
@@ -131,7 +195,7 @@ int main(int argc, char** argv) {
     // One stream, so the run's report and the game's log lines keep their order.
     kx::Log::setSink([](kx::LogLevel level, std::string_view line) {
         static constexpr const char* names[] = {"debug", "info", "warning", "error"};
-        fmt::print("[{}] {}\n", names[static_cast<int>(level)], line);
+        say("[{}] {}\n", names[static_cast<int>(level)], line);
     });
-    return battleCmd->parsed() ? runBattle(battle) : runHeadless(run);
+    return finish(battleCmd->parsed() ? runBattle(battle) : runHeadless(run));
 }

@@ -4,8 +4,8 @@
 #include "platform/io/FileSystem.h"
 #include "platform/serialization/RecordStream.h"
 
-#include <filesystem>
-#include <system_error>
+#include <cstdint>
+#include <vector>
 
 namespace kx {
 
@@ -24,6 +24,11 @@ bool ShopManager::saveShopRegistry() {
         Log::error("progress store not saved: there is no store");
         return false;
     }
+    if (unsavableStore.lock() == shopRegistry) {
+        // Warned about once, when loading.
+        Log::debug("progress store not saved: '{}' is kept as it was", FILE_LOCATION());
+        return false;
+    }
     auto written = RecordStream::writeFile(FILE_LOCATION(), shopRegistry);
     if (!written) {
         Log::error("progress store not saved to '{}': {}", FILE_LOCATION(), written.error());
@@ -34,32 +39,44 @@ bool ShopManager::saveShopRegistry() {
 
 void ShopManager::loadShopRegistry() {
     const std::string path = FILE_LOCATION();
-    if (!FileSystem::fileExists(path))
+    std::vector<uint8_t> bytes;
+    const FileSystem::ReadResult read = FileSystem::readBytes(path, bytes);
+    if (read.status == FileSystem::ReadStatus::Missing)
         return;
-    auto loaded = RecordStream::readFile<ShopRegistry>(path);
+    if (!read.ok()) {
+        // Not damaged: it may read fine next time, so it must not be replaced by an empty store.
+        Log::error("progress file '{}' cannot be read ({}); kept as it is, this run's progress is not saved",
+                   path, read.error);
+        return runWithoutSaving();
+    }
+    auto loaded = RecordStream::read<ShopRegistry>(bytes);
     if (loaded && loaded.value()) {
         shopRegistry = loaded.value();
         return;
     }
-    Log::error("progress file '{}' cannot be read: {}", path, loaded ? "no store in it" : loaded.error());
-    keepDamagedFile(path);
+    keepDamagedFile(path, loaded ? "no store in it" : loaded.error());
 }
 
 std::string ShopManager::FILE_LOCATION() {
     return FileSystem::persistentDataPath() + "/zarodadoveza";
 }
 
-void ShopManager::keepDamagedFile(const std::string& path) {
-    // The first free name, so that no earlier damaged copy is lost.
-    std::string aside = path + ".damaged";
-    for (int n = 2; FileSystem::fileExists(aside); ++n)
-        aside = path + ".damaged-" + std::to_string(n);
-    std::error_code ec;
-    std::filesystem::rename(path, aside, ec);
-    if (ec)
-        Log::error("damaged progress file '{}' could not be kept as '{}': {}", path, aside, ec.message());
-    else
-        Log::warning("damaged progress file kept as '{}'; starting a new progress store", aside);
+void ShopManager::keepDamagedFile(const std::string& path, const std::string& reason) {
+    const FileSystem::MovedAside moved = FileSystem::moveAside(path, ".damaged");
+    if (moved.ok()) {
+        Log::error("progress file '{}' is damaged ({}); kept as '{}', starting a new progress store", path,
+                   reason, moved.path);
+        return;
+    }
+    Log::error("progress file '{}' is damaged ({}) and could not be kept aside ({}); kept as it is, this "
+               "run's progress is not saved",
+               path, reason, moved.error);
+    runWithoutSaving();
+}
+
+void ShopManager::runWithoutSaving() {
+    shopRegistry = std::make_shared<ShopRegistry>();
+    unsavableStore = shopRegistry;
 }
 
 } // namespace kx

@@ -19,15 +19,22 @@ public:
     void awake() override;
 
     // Writes the live store whole; the previous file stays intact when the write fails. False,
-    // logged, on failure or when there is no store.
+    // logged, on failure or when there is no store; false too when this run keeps the file as it
+    // was (see loadShopRegistry).
     static bool saveShopRegistry();
 
 private:
-    // Reads the file into shopRegistry when there is one. A damaged file is moved aside (never over
-    // an earlier damaged copy) and leaves shopRegistry empty, so a new store takes its place.
+    // Reads the file into shopRegistry when there is one. A damaged file (read, but not a store) is
+    // moved aside (never over an earlier damaged copy) and leaves shopRegistry empty, so a new store
+    // takes its place. A file that cannot be read, or a damaged one that cannot be moved aside, is
+    // kept: the run gets a new store in memory that is never saved over it.
     static void loadShopRegistry();
     static std::string FILE_LOCATION();
-    static void keepDamagedFile(const std::string& path);
+    static void keepDamagedFile(const std::string& path, const std::string& reason);
+    static void runWithoutSaving();
+
+    // The store of a run that keeps its file as it was.
+    static inline std::weak_ptr<ShopRegistry> unsavableStore;
 };
 
 } // namespace kx

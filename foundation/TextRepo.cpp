@@ -1,8 +1,8 @@
 #include "foundation/TextRepo.h"
 
 #include "foundation/GameSettings.h"
-#include "platform/base/Numbers.h"
 #include "platform/base/Log.h"
+#include "platform/base/Numbers.h"
 #include "platform/io/FileSystem.h"
 
 #include <set>
@@ -77,8 +77,8 @@ std::string TextRepo::filePath() {
 
 void TextRepo::loadFromFile(const std::string& path) {
     std::string text;
-    if (!FileSystem::readAllText(path, text)) {
-        Log::error("cannot read the text table {}: every text will be empty", path);
+    if (const FileSystem::ReadResult read = FileSystem::readText(path, text); !read.ok()) {
+        Log::error("cannot read the text table {} ({}): every text will be empty", path, read.error);
         text.clear();
     }
     loadFromText(text);

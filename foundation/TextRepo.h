@@ -36,7 +36,8 @@ public:
     // Replaces the table with the records of text. A record whose id does not parse is skipped
     // with a logged error; blank lines are skipped.
     static void loadFromText(std::string_view text);
-    // Loads the file; a missing or unreadable one leaves the table empty, with a logged error.
+    // Loads the file; a missing or unreadable one (a folder, a FIFO) leaves the table empty, with a
+    // logged error.
     static void loadFromFile(const std::string& path);
     static std::string filePath();
 

@@ -4,14 +4,18 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
+#include <stdio.h> // renameat2
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <system_error>
 
@@ -88,34 +92,109 @@ bool hasNul(std::string_view path) {
     return path.find('\0') != std::string_view::npos;
 }
 
+using ReadStatus = FileSystem::ReadStatus;
+using ReadResult = FileSystem::ReadResult;
+
 template <typename Buffer>
-bool readFile(std::string_view rawPath, Buffer& out) {
-    const std::string path = FileSystem::normalize(rawPath);
-    if (hasNul(path))
-        return false;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
+ReadResult readOpened(int fd, Buffer& out) {
     struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (::fstat(fd, &st) != 0)
+        return {ReadStatus::Unreadable, errnoText(errno)};
+    if (!S_ISREG(st.st_mode))
+        return {ReadStatus::Unreadable, "not a regular file"};
+    // Regular files ignore the flag; cleared so these stay plain blocking reads whatever the file system.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     Buffer data;
-    if (ok)
-        data.reserve(static_cast<size_t>(st.st_size));
+    data.reserve(static_cast<size_t>(st.st_size));
     char chunk[64 * 1024];
-    while (ok) {
+    for (;;) {
         const ssize_t n = ::read(fd, chunk, sizeof chunk);
         if (n == 0)
             break;
-        if (n < 0) {
-            ok = errno == EINTR;
+        if (n < 0 && errno == EINTR)
             continue;
-        }
+        if (n < 0)
+            return {ReadStatus::Unreadable, errnoText(errno)};
         data.insert(data.end(), chunk, chunk + n);
     }
+    out = std::move(data);
+    return {ReadStatus::Read, {}};
+}
+
+// Opened without blocking and checked on the open descriptor: a FIFO or device in place of a file
+// must not hang the game, and nothing can be swapped in between a check and the open.
+template <typename Buffer>
+ReadResult readFile(std::string_view rawPath, Buffer& out) {
+    const std::string path = FileSystem::normalize(rawPath);
+    if (hasNul(path))
+        return {ReadStatus::Missing, "NUL in path"};
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        return {err == ENOENT || err == ENOTDIR ? ReadStatus::Missing : ReadStatus::Unreadable,
+                errnoText(err)};
+    }
+    ReadResult result = readOpened(fd, out);
     ::close(fd);
-    if (ok)
-        out = std::move(data);
-    return ok;
+    return result;
+}
+
+// Digits as to_string writes them: no sign, no leading zero.
+bool isDecimal(std::string_view s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+           (s.size() == 1 || s.front() != '0');
+}
+
+constexpr std::string_view tempMark = ".tmp-";
+
+// The process that made a temporary file of ours, from its name "<name>.tmp-<pid>-<n>".
+std::optional<pid_t> temporaryOwner(std::string_view name) {
+    const size_t mark = name.rfind(tempMark);
+    if (mark == std::string_view::npos || mark == 0)
+        return std::nullopt;
+    const std::string_view rest = name.substr(mark + tempMark.size());
+    const size_t dash = rest.find('-');
+    if (dash == std::string_view::npos || !isDecimal(rest.substr(0, dash)) ||
+        !isDecimal(rest.substr(dash + 1)))
+        return std::nullopt;
+    long long pid = 0;
+    const auto [end, ec] = std::from_chars(rest.data(), rest.data() + dash, pid);
+    if (ec != std::errc() || pid <= 0 || pid > std::numeric_limits<pid_t>::max())
+        return std::nullopt;
+    return static_cast<pid_t>(pid);
+}
+
+// A live process, ours included, may still be writing its temporary file; EPERM means alive too.
+bool processIsGone(pid_t pid) {
+    return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+// Leftovers of writers killed between writing and renaming. Only regular files of our own naming
+// whose process is gone; failures are not worth failing the write for.
+void removeStaleTemporaries(const fs::path& dir) {
+    std::error_code ec;
+    for (fs::directory_iterator it(dir.empty() ? fs::path(".") : dir, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::optional<pid_t> owner = temporaryOwner(it->path().filename().string());
+        std::error_code typeEc;
+        if (owner && it->symlink_status(typeEc).type() == fs::file_type::regular && processIsGone(*owner))
+            ::unlink(it->path().c_str());
+    }
+}
+
+// Fails with EEXIST rather than replace an entry; where the file system lacks the flag, a check
+// just before the rename has to do.
+int renameNoReplace(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return -1;
+    struct stat st {};
+    if (::lstat(to.c_str(), &st) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    return ::rename(from.c_str(), to.c_str());
 }
 
 bool writeFully(int fd, std::string_view data) {
@@ -170,6 +249,7 @@ std::string writeAtomically(const fs::path& target, std::string_view data) {
         ::unlink(temp.c_str());
         return error;
     }
+    removeStaleTemporaries(parent);
     syncFolder(parent);
     return {};
 }
@@ -302,12 +382,20 @@ std::string FileSystem::fileNameWithoutExtension(std::string_view path) {
     return name;
 }
 
-bool FileSystem::readAllBytes(std::string_view path, std::vector<uint8_t>& out) {
+FileSystem::ReadResult FileSystem::readBytes(std::string_view path, std::vector<uint8_t>& out) {
     return readFile(path, out);
 }
 
-bool FileSystem::readAllText(std::string_view path, std::string& out) {
+FileSystem::ReadResult FileSystem::readText(std::string_view path, std::string& out) {
     return readFile(path, out);
+}
+
+bool FileSystem::readAllBytes(std::string_view path, std::vector<uint8_t>& out) {
+    return readBytes(path, out).ok();
+}
+
+bool FileSystem::readAllText(std::string_view path, std::string& out) {
+    return readText(path, out).ok();
 }
 
 bool FileSystem::writeAllBytes(std::string_view path, const std::vector<uint8_t>& bytes) {
@@ -318,6 +406,24 @@ bool FileSystem::writeAllText(std::string_view path, std::string_view text) {
     return writeFile(path, text);
 }
 
+bool FileSystem::isTemporaryName(std::string_view fileName) {
+    return temporaryOwner(fileName).has_value();
+}
+
+FileSystem::MovedAside FileSystem::moveAside(std::string_view rawPath, std::string_view suffix) {
+    const std::string path = normalize(rawPath);
+    if (hasNul(path))
+        return {{}, "NUL in path"};
+    for (int n = 1; n <= maxAsideCopies; ++n) {
+        const std::string aside = path + std::string(suffix) + (n > 1 ? "-" + std::to_string(n) : "");
+        if (renameNoReplace(path, aside) == 0)
+            return {aside, {}};
+        if (errno != EEXIST)
+            return {{}, errnoText(errno)};
+    }
+    return {{}, "the names for " + std::to_string(maxAsideCopies) + " copies are all taken"};
+}
+
 std::string_view FileSystem::invalidFileNameChars() {
     static constexpr char chars[] = {'\0', '/', '\\'};
     return {chars, sizeof chars};
@@ -326,10 +432,12 @@ std::string_view FileSystem::invalidFileNameChars() {
 FileRequest FileRequest::get(std::string_view path) {
     FileRequest request;
     request.path = FileSystem::normalize(path);
-    request.success = FileSystem::readAllBytes(request.path, request.bytes);
+    const FileSystem::ReadResult read = FileSystem::readBytes(request.path, request.bytes);
+    request.success = read.ok();
     if (!request.success)
         request.error =
-            (FileSystem::fileExists(request.path) ? "cannot read " : "file not found: ") + request.path;
+            (read.status == FileSystem::ReadStatus::Missing ? "file not found: " : "cannot read ") +
+            request.path + " (" + read.error + ")";
     return request;
 }
 

@@ -34,12 +34,37 @@ public:
     static std::string fileName(std::string_view path);                 // "a/b.txt" -> "b.txt"
     static std::string fileNameWithoutExtension(std::string_view path); // "a/b.txt" -> "b"
 
+    // What a read found. A file that is there but cannot be read (a folder, a FIFO or device, an I/O
+    // error) is not the same as no file: callers must not treat it as damaged or save over it.
+    enum class ReadStatus { Read, Missing, Unreadable };
+    struct ReadResult {
+        ReadStatus status = ReadStatus::Missing;
+        std::string error; // why, unless read
+        bool ok() const { return status == ReadStatus::Read; }
+    };
+    // Never blocks on a FIFO or device: only regular files are read. The output is untouched
+    // unless the file was read whole.
+    static ReadResult readBytes(std::string_view path, std::vector<uint8_t>& out);
+    static ReadResult readText(std::string_view path, std::string& out);
     static bool readAllBytes(std::string_view path, std::vector<uint8_t>& out);
     static bool readAllText(std::string_view path, std::string& out);
     // Writes a temporary file beside the target and renames it over the target, so a failed write
     // leaves the previous file whole. Creates missing folders. False (logged) on failure.
     static bool writeAllBytes(std::string_view path, const std::vector<uint8_t>& bytes);
     static bool writeAllText(std::string_view path, std::string_view text);
+    // A write also removes the temporary files earlier processes, now dead, left in the same folder
+    // when killed between writing and renaming. True for a name of that form: "<name>.tmp-<pid>-<n>".
+    static bool isTemporaryName(std::string_view fileName);
+
+    // Renames path to the first free name of path + suffix, path + suffix + "-2", ... up to
+    // maxAsideCopies, never over an existing entry: an earlier copy is never lost.
+    static constexpr int maxAsideCopies = 100;
+    struct MovedAside {
+        std::string path;  // the new name, when moved
+        std::string error; // why not, else empty
+        bool ok() const { return error.empty(); }
+    };
+    static MovedAside moveAside(std::string_view path, std::string_view suffix);
 
     // Characters a file name may not hold on this platform ('\0', '/', and '\' since it separates).
     static std::string_view invalidFileNameChars();

@@ -8,7 +8,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
 #include <limits>
 #include <optional>
 
@@ -23,9 +22,15 @@ using json = nlohmann::json;
 using Value = std::variant<int, float, std::string>;
 using Store = std::map<std::string, Value, std::less<>>;
 
-bool& loaded() {
-    static bool flag = false;
-    return flag;
+struct State {
+    bool loaded = false;
+    // False when the file on disk must stay as it is for the rest of the run.
+    bool mayReplaceFile = true;
+};
+
+State& state() {
+    static State st;
+    return st;
 }
 
 // JSON has no NaN or infinity, so those are written as text.
@@ -90,54 +95,65 @@ json valueToJson(const Value& value) {
     return json{{"t", "string"}, {"v", std::get<std::string>(value)}};
 }
 
-// The damaged file is moved aside, not overwritten by the next save: the player may want it back.
-void setAsideDamaged(const std::string& path, std::string_view reason) {
-    const std::string aside = path + ".bad";
-    std::error_code ec;
-    std::filesystem::rename(path, aside, ec);
-    if (ec)
-        Log::warning("Preferences file {} is damaged ({}); starting empty, could not keep it aside: {}", path,
-                     reason, ec.message());
-    else
-        Log::warning("Preferences file {} is damaged ({}); starting empty, old file kept as {}", path, reason,
-                     aside);
+struct Loaded {
+    Store values;
+    bool mayReplaceFile = true;
+};
+
+// Not worth saving over what is there: the player may still want it, or it may read fine next time.
+Loaded keepFile() {
+    return {.values = {}, .mayReplaceFile = false};
 }
 
-Store parseStore(const std::string& path, const std::string& text) {
-    const json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        setAsideDamaged(path, doc.is_discarded() ? "not JSON" : "not a JSON object");
-        return {};
+// The damaged file is moved aside, not overwritten by the next save: the player may want it back.
+Loaded setAsideDamaged(const std::string& path, std::string_view reason) {
+    const FileSystem::MovedAside moved = FileSystem::moveAside(path, ".bad");
+    if (!moved.ok()) {
+        Log::warning("Preferences file {} is damaged ({}) and could not be kept aside ({}); running with "
+                     "defaults, not saving over it",
+                     path, reason, moved.error);
+        return keepFile();
     }
-    Store values;
+    Log::warning("Preferences file {} is damaged ({}); starting empty, old file kept as {}", path, reason,
+                 moved.path);
+    return {};
+}
+
+Loaded parseStore(const std::string& path, const std::string& text) {
+    const json doc = json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object())
+        return setAsideDamaged(path, doc.is_discarded() ? "not JSON" : "not a JSON object");
+    Loaded loaded;
     for (const auto& [key, entry] : doc.items()) {
         std::optional<Value> value = valueFromJson(entry);
-        if (!value) {
-            setAsideDamaged(path, "bad entry");
-            return {};
-        }
-        values.emplace(key, std::move(*value));
+        if (!value)
+            return setAsideDamaged(path, "bad entry");
+        loaded.values.emplace(key, std::move(*value));
     }
-    return values;
+    return loaded;
 }
 
-Store loadStore(const std::string& path) {
+// Only a file that was read and does not parse is damaged; one that cannot be read is kept.
+Loaded loadStore(const std::string& path) {
     std::string text;
-    if (FileSystem::readAllText(path, text))
+    const FileSystem::ReadResult read = FileSystem::readText(path, text);
+    if (read.ok())
         return parseStore(path, text);
-    std::error_code ec;
-    if (std::filesystem::exists(path, ec))
-        Log::warning("Cannot read preferences file {}; starting empty", path);
-    return {};
+    if (read.status == FileSystem::ReadStatus::Missing)
+        return {};
+    Log::warning("Cannot read preferences file {} ({}); running with defaults, not saving over it", path,
+                 read.error);
+    return keepFile();
 }
 
 } // namespace
 
 std::map<std::string, Preferences::Value, std::less<>>& Preferences::store() {
     static Store values;
-    if (!loaded()) {
-        values = loadStore(filePath());
-        loaded() = true;
+    if (!state().loaded) {
+        Loaded loaded = loadStore(filePath());
+        values = std::move(loaded.values);
+        state() = {.loaded = true, .mayReplaceFile = loaded.mayReplaceFile};
     }
     return values;
 }
@@ -193,16 +209,22 @@ void Preferences::deleteAll() {
     save();
 }
 
-void Preferences::save() {
+bool Preferences::save() {
     json doc = json::object();
     for (const auto& [key, value] : store())
         doc[key] = valueToJson(value);
+    if (!state().mayReplaceFile) {
+        // Warned about once, when loading.
+        Log::debug("Preferences not saved: {} is kept as it was", filePath());
+        return false;
+    }
     // Invalid UTF-8 is written as U+FFFD rather than throwing away the whole save.
-    FileSystem::writeAllText(filePath(), doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n");
+    return FileSystem::writeAllText(filePath(),
+                                    doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n");
 }
 
 void Preferences::reload() {
-    loaded() = false;
+    state() = {};
 }
 
 std::string Preferences::filePath() {

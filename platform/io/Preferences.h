@@ -10,7 +10,9 @@ namespace kx {
 // The preferences store: int, float and string values by key, persisted in the persistent data
 // folder ("prefs.json"). Every write is saved at once, through a temporary file and a rename. A
 // missing key reads 0, 0.0 or ""; a value of another type reads as that default too. A damaged file
-// gives an empty store and a logged warning.
+// gives an empty store and a logged warning, and is moved aside (prefs.json.bad, .bad-2, ...). A file
+// that cannot be read, or a damaged one that cannot be moved aside, is kept as it is: that run goes
+// on with the values in memory and never saves over it.
 class Preferences {
 public:
     static int getInt(std::string_view key, int fallback = 0);
@@ -22,7 +24,8 @@ public:
     static bool hasKey(std::string_view key);
     static void deleteKey(std::string_view key);
     static void deleteAll();
-    static void save();
+    // False when nothing was written: the write failed, or the file is kept as it is for this run.
+    static bool save();
     // Drops the loaded values so the next access reads the file again (after the data folder changes).
     static void reload();
     static std::string filePath();

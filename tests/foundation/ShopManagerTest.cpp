@@ -5,6 +5,7 @@
 #include "platform/io/FileSystem.h"
 #include "platform/serialization/RecordStream.h"
 
+#include "tests/platform/io/NoHang.h"
 #include "tests/support/PersistentFolder.h"
 
 #include <gtest/gtest.h>
@@ -160,6 +161,66 @@ TEST_F(ShopManagerTest, AFailedSaveIsReported) {
     EXPECT_FALSE(ShopManager::saveShopRegistry());
     EXPECT_EQ(log.count(LogLevel::Error), 2);
     EXPECT_TRUE(fs::is_directory(file));
+}
+
+// Something unreadable where the file should be: a folder stands for an I/O error even for root.
+struct Unreadable {
+    const char* what;
+    bool (*make)(const std::string& path);
+    bool (*stillThere)(const std::string& path);
+};
+const Unreadable unreadables[] = {
+    {.what = "a folder",
+     .make = [](const std::string& p) { return fs::create_directory(p); },
+     .stillThere = [](const std::string& p) { return fs::is_directory(p); }},
+    {.what = "a FIFO",
+     .make = [](const std::string& p) { return test::makeFifo(p); },
+     .stillThere = [](const std::string& p) { return fs::is_fifo(p); }},
+};
+
+TEST_F(ShopManagerTest, AnUnreadableFileIsKeptAndTheRunGoesOnInMemory) {
+    test::NoHang guard;
+    for (const Unreadable& u : unreadables) {
+        SCOPED_TRACE(u.what);
+        ASSERT_TRUE(u.make(file));
+        {
+            LogCapture log;
+            openScene(true);
+            ASSERT_NE(ShopManager::shopRegistry, nullptr);
+            EXPECT_EQ(ShopManager::shopRegistry->getGoldAmount(), 0);
+            ShopManager::shopRegistry->addGoldAmount(30);
+            EXPECT_FALSE(ShopManager::saveShopRegistry()) << "not over the unreadable file";
+            openScene();
+            EXPECT_EQ(ShopManager::shopRegistry->getGoldAmount(), 30);
+            EXPECT_EQ(log.count(LogLevel::Warning) + log.count(LogLevel::Error), 1) << "warned once";
+            EXPECT_TRUE(log.contains(file));
+        }
+        EXPECT_TRUE(u.stillThere(file));
+        EXPECT_EQ(FileSystem::listFiles(root), std::vector<std::string>{}) << "no copy, no temporary";
+
+        // Once it is gone, the next process makes and saves a store as on a first run.
+        fs::remove(file);
+        openScene(true);
+        EXPECT_EQ(onDisk()->getGoldAmount(), 0);
+        fs::remove(file);
+    }
+}
+
+TEST_F(ShopManagerTest, ADamagedFileThatCannotBeKeptAsideIsNotSavedOver) {
+    // Every name for a copy is taken, so moving the damaged file aside fails.
+    fs::create_directory(file + ".damaged");
+    for (int n = 2; n <= FileSystem::maxAsideCopies; ++n)
+        fs::create_directory(file + ".damaged-" + std::to_string(n));
+    const std::vector<uint8_t> damaged{0x00, 0x01, 0x00, 0x00, 0xff};
+    ASSERT_TRUE(FileSystem::writeAllBytes(file, damaged));
+    LogCapture log;
+    openScene(true);
+    ASSERT_NE(ShopManager::shopRegistry, nullptr);
+    ShopManager::shopRegistry->addGoldAmount(10);
+    EXPECT_FALSE(ShopManager::saveShopRegistry());
+    EXPECT_EQ(ShopManager::shopRegistry->getGoldAmount(), 10);
+    EXPECT_EQ(log.count(LogLevel::Warning) + log.count(LogLevel::Error), 1);
+    EXPECT_EQ(bytesOf(file), damaged);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "platform/io/Preferences.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Text.h"
+#include "tests/platform/io/NoHang.h"
 
 #include <gtest/gtest.h>
 
@@ -148,7 +149,9 @@ TEST_F(TextRepoTest, AMissingOrUnreadableFileLeavesEveryTextEmpty) {
     const std::function<void(const std::string&)> breakFile[] = {
         [](const std::string&) {},                                                       // no file
         [](const std::string& dir) { fs::create_directory(dir + "/Translations.txt"); }, // a folder
+        [](const std::string& dir) { test::makeFifo(dir + "/Translations.txt"); },       // no writer
     };
+    test::NoHang guard;
     for (const auto& spoil : breakFile) {
         TextRepo::resetForTests();
         const std::string dir = root + "/data" + std::to_string(&spoil - breakFile);

@@ -1,12 +1,15 @@
 #include "platform/io/FileSystem.h"
 
 #include "platform/base/Log.h"
+#include "tests/platform/io/NoHang.h"
 
 #include <gtest/gtest.h>
 
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -280,6 +283,132 @@ TEST_F(FileSystemTest, WriteFailingMidwayKeepsThePreviousFile) {
     EXPECT_EQ(log.count(LogLevel::Warning), 1);
     EXPECT_EQ(read("save.txt"), "previous");
     EXPECT_EQ(namesIn(""), std::vector<std::string>{"save.txt"});
+}
+
+TEST_F(FileSystemTest, ReadsTellMissingFromUnreadableAndNeverBlock) {
+    put("file", "text");
+    fs::create_directory(root + "/folder");
+    ASSERT_TRUE(test::makeFifo(root + "/fifo"));
+    fs::create_symlink(root + "/fifo", root + "/linkToFifo");
+    fs::create_symlink(root + "/nowhere", root + "/broken");
+    using Status = FileSystem::ReadStatus;
+    struct Case {
+        std::string path;
+        Status status;
+    };
+    const Case cases[] = {
+        {.path = root + "/file", .status = Status::Read},
+        {.path = root + "/missing", .status = Status::Missing},
+        {.path = root + "/missing/deeper", .status = Status::Missing},
+        {.path = root + "/file/child", .status = Status::Missing},
+        {.path = root + "/broken", .status = Status::Missing},
+        {.path = root + "/folder", .status = Status::Unreadable},
+        {.path = root + "/fifo", .status = Status::Unreadable},
+        {.path = root + "/linkToFifo", .status = Status::Unreadable},
+        {.path = "/dev/null", .status = Status::Unreadable},
+    };
+    test::NoHang guard;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string text = "kept";
+        std::vector<uint8_t> bytes{1, 2};
+        const FileSystem::ReadResult asText = FileSystem::readText(c.path, text);
+        EXPECT_EQ(asText.status, c.status);
+        EXPECT_EQ(FileSystem::readBytes(c.path, bytes).status, c.status);
+        EXPECT_EQ(FileSystem::readAllText(c.path, text), c.status == Status::Read);
+        EXPECT_EQ(FileRequest::get(c.path).success, c.status == Status::Read);
+        if (c.status == Status::Read)
+            continue;
+        EXPECT_FALSE(asText.error.empty());
+        EXPECT_NE(FileRequest::get(c.path).error.find(asText.error), std::string::npos);
+        EXPECT_EQ(text, "kept");
+        EXPECT_EQ(bytes, (std::vector<uint8_t>{1, 2}));
+    }
+    std::string text;
+    EXPECT_EQ(FileSystem::readText(root + "/fifo", text).error, "not a regular file");
+}
+
+TEST_F(FileSystemTest, MoveAsideTakesTheFirstFreeNameAndNeverReplacesACopy) {
+    fs::create_directory(root + "/f.bad-3"); // taken by something else
+    for (const char* version : {"one", "two", "three"}) {
+        put("f", version);
+        const FileSystem::MovedAside moved = FileSystem::moveAside(root + "/f", ".bad");
+        EXPECT_TRUE(moved.ok()) << moved.error;
+    }
+    EXPECT_EQ(read("f.bad"), "one");
+    EXPECT_EQ(read("f.bad-2"), "two");
+    EXPECT_EQ(read("f.bad-4"), "three");
+    EXPECT_TRUE(fs::is_directory(root + "/f.bad-3"));
+    EXPECT_FALSE(fs::exists(root + "/f"));
+
+    const FileSystem::MovedAside missing = FileSystem::moveAside(root + "/f", ".bad");
+    EXPECT_FALSE(missing.ok());
+    EXPECT_TRUE(missing.path.empty());
+}
+
+TEST_F(FileSystemTest, MoveAsideGivesUpWhenEveryNameIsTaken) {
+    put("f.bad", "copy 1");
+    for (int n = 2; n <= FileSystem::maxAsideCopies; ++n)
+        put("f.bad-" + std::to_string(n), "copy " + std::to_string(n));
+    put("f", "current");
+    const FileSystem::MovedAside moved = FileSystem::moveAside(root + "/f", ".bad");
+    EXPECT_FALSE(moved.ok());
+    EXPECT_EQ(read("f"), "current");
+    EXPECT_EQ(read("f.bad"), "copy 1");
+    EXPECT_EQ(read("f.bad-" + std::to_string(FileSystem::maxAsideCopies)),
+              "copy " + std::to_string(FileSystem::maxAsideCopies));
+}
+
+TEST(FileSystemTemporaries, OnlyOurOwnNamingCounts) {
+    const std::pair<const char*, bool> cases[] = {
+        {"save.txt.tmp-123-0", true},   {"save.tmp-1-99", true},      {"a.tmp-1-2.tmp-3-4", true},
+        {".tmp-123-0", false},          {"save.txt.tmp-123-", false}, {"save.txt.tmp--0", false},
+        {"save.txt.tmp-12a-0", false},  {"save.txt.tmp-123", false},  {"save.txt.tmp-0123-0", false},
+        {"save.txt.tmp-123-01", false}, {"save.txt.tmp-0-0", false},  {"save.txt.tmp-123-0.bak", false},
+        {"save.txt.tmp-+1-0", false},   {"save.txt", false},          {"save.txt.tmp-99999999999-0", false},
+    };
+    for (const auto& [name, ours] : cases)
+        EXPECT_EQ(FileSystem::isTemporaryName(name), ours) << name;
+}
+
+// A process that has ended and been reaped: its pid is not live.
+pid_t deadPid() {
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+TEST_F(FileSystemTest, AWriteRemovesOnlyTemporariesLeftByDeadWriters) {
+    const std::string dead = std::to_string(deadPid());
+    const std::string self = std::to_string(getpid());
+    const std::string stale[] = {"save.txt.tmp-" + dead + "-0", "other.map.tmp-" + dead + "-17"};
+    const std::string kept[] = {
+        "save.txt.tmp-" + self + "-3",     // this process may be writing it
+        "save.txt.tmp-1-0",                // pid 1 is always live
+        "save.txt.tmp-" + dead + "-0.bak", // not our naming
+        "save.txt.tmp-" + dead,            // nor this
+        ".tmp-" + dead + "-0",             // no target name
+        "notes.txt",
+    };
+    for (const std::string& name : stale)
+        put(name, "half written");
+    for (const std::string& name : kept)
+        put(name, "keep me");
+    fs::create_directory(root + "/folder.tmp-" + dead + "-1"); // not a file we made
+    put("sub/deep.tmp-" + dead + "-0", "another folder");
+
+    ASSERT_TRUE(FileSystem::writeAllText(root + "/save.txt", "whole"));
+
+    std::vector<std::string> expected(std::begin(kept), std::end(kept));
+    expected.insert(expected.end(), {"folder.tmp-" + dead + "-1", "save.txt", "sub"});
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(namesIn(""), expected);
+    EXPECT_EQ(namesIn("sub"), std::vector<std::string>{"deep.tmp-" + dead + "-0"})
+        << "only the folder written";
+    for (const std::string& name : kept)
+        EXPECT_EQ(read(name), "keep me");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/io/FileSystem.h"
+#include "tests/platform/io/NoHang.h"
 
 #include <gtest/gtest.h>
 
@@ -201,6 +202,79 @@ TEST_F(PreferencesTest, SavesLeaveOnlyWholeFiles) {
     EXPECT_EQ(Preferences::getInt("count"), 19);
     EXPECT_EQ(Preferences::getString("name 19").size(), 1900u);
     EXPECT_FALSE(Preferences::hasKey("name 3"));
+    EXPECT_EQ(FileSystem::listFiles(root), std::vector<std::string>{root + "/prefs.json"});
+}
+
+// Something unreadable where the file should be: a folder stands for an I/O error even for root.
+struct Unreadable {
+    const char* what;
+    bool (*make)(const std::string& path);
+    bool (*stillThere)(const std::string& path);
+};
+const Unreadable unreadables[] = {
+    {.what = "a folder",
+     .make = [](const std::string& p) { return fs::create_directory(p); },
+     .stillThere = [](const std::string& p) { return fs::is_directory(p); }},
+    {.what = "a FIFO",
+     .make = [](const std::string& p) { return test::makeFifo(p); },
+     .stillThere = [](const std::string& p) { return fs::is_fifo(p); }},
+};
+
+TEST_F(PreferencesTest, AnUnreadableFileIsKeptAndNeverSavedOver) {
+    test::NoHang guard;
+    for (const Unreadable& u : unreadables) {
+        SCOPED_TRACE(u.what);
+        ASSERT_TRUE(u.make(Preferences::filePath()));
+        LogCapture log;
+        Preferences::reload();
+        EXPECT_FALSE(Preferences::hasKey("a"));
+        Preferences::setInt("a", 7);
+        Preferences::setString("b", "in memory");
+        Preferences::deleteKey("a");
+        Preferences::setInt("a", 8);
+        EXPECT_EQ(Preferences::getInt("a"), 8) << "the run goes on with the values in memory";
+        EXPECT_EQ(Preferences::getString("b"), "in memory");
+        EXPECT_EQ(log.count(LogLevel::Warning) + log.count(LogLevel::Error), 1) << "warned once";
+        EXPECT_TRUE(log.contains("prefs.json"));
+        EXPECT_TRUE(u.stillThere(Preferences::filePath()));
+        EXPECT_EQ(FileSystem::listFiles(root), std::vector<std::string>{}) << "no copy, no temporary";
+
+        // Once it is gone, the next run saves again.
+        fs::remove(Preferences::filePath());
+        Preferences::reload();
+        Preferences::setInt("a", 9);
+        reloadExpectingNoWarning();
+        EXPECT_EQ(Preferences::getInt("a"), 9);
+        fs::remove(Preferences::filePath());
+    }
+}
+
+TEST_F(PreferencesTest, EachDamagedFileKeepsItsOwnCopy) {
+    const std::string versions[] = {"first damage", "second damage", "third damage"};
+    for (const std::string& text : versions) {
+        writePrefsFile(text);
+        Preferences::reload();
+        Preferences::setInt("after", 1);
+    }
+    EXPECT_EQ(readFile(root + "/prefs.json.bad"), versions[0]);
+    EXPECT_EQ(readFile(root + "/prefs.json.bad-2"), versions[1]);
+    EXPECT_EQ(readFile(root + "/prefs.json.bad-3"), versions[2]);
+}
+
+TEST_F(PreferencesTest, ADamagedFileThatCannotBeKeptAsideIsNotSavedOver) {
+    // Every name for a copy is taken, so moving the damaged file aside fails.
+    fs::create_directory(root + "/prefs.json.bad");
+    for (int n = 2; n <= FileSystem::maxAsideCopies; ++n)
+        fs::create_directory(root + "/prefs.json.bad-" + std::to_string(n));
+    writePrefsFile("damaged");
+    LogCapture log;
+    Preferences::reload();
+    Preferences::setInt("a", 1);
+    Preferences::deleteAll();
+    Preferences::setInt("a", 2);
+    EXPECT_EQ(Preferences::getInt("a"), 2);
+    EXPECT_EQ(log.count(LogLevel::Warning) + log.count(LogLevel::Error), 1);
+    EXPECT_EQ(readFile(Preferences::filePath()), "damaged");
     EXPECT_EQ(FileSystem::listFiles(root), std::vector<std::string>{root + "/prefs.json"});
 }
 

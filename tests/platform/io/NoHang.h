@@ -1,0 +1,28 @@
+#pragma once
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+namespace kx::test {
+
+// A FIFO with no writer: opening it to read blocks until a writer comes, which is never.
+inline bool makeFifo(const std::string& path) {
+    return ::mkfifo(path.c_str(), 0600) == 0;
+}
+
+// A read that blocks would hang the whole suite; the alarm ends the test process instead, so the
+// fault shows as a failed test.
+class NoHang {
+public:
+    NoHang() { ::alarm(secondsAllowed); }
+    ~NoHang() { ::alarm(0); }
+    NoHang(const NoHang&) = delete;
+    NoHang& operator=(const NoHang&) = delete;
+
+private:
+    static constexpr unsigned secondsAllowed = 60;
+};
+
+} // namespace kx::test
