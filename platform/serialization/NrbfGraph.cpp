@@ -19,6 +19,7 @@ NrbfNode* NrbfGraph::addString(std::string text) {
     NrbfNode& n = nodes_.emplace_back();
     n.index = static_cast<uint32_t>(nodes_.size() - 1);
     n.kind = NrbfNode::Kind::String;
+    stringBytes_ += text.size();
     n.text = std::move(text);
     return &n;
 }

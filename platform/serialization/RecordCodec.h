@@ -126,8 +126,7 @@ struct RecordCodec<std::string> {
         }
         if (v.kind != NrbfValue::Kind::Node || v.node->kind != NrbfNode::Kind::String)
             return ctx.fail(fmt::format("expected a string, found {}", codec::describe(v)));
-        out = v.node->text;
-        return true;
+        return ctx.copyString(v.node->text, out);
     }
 };
 

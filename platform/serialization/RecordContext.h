@@ -2,6 +2,10 @@
 
 #include "platform/serialization/NrbfGraph.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -50,8 +54,29 @@ struct RecordWriteContext : RecordContext {
 };
 
 struct RecordReadContext : RecordContext {
+    // Records copy every string they hold, and a stream may name one string any number of times:
+    // the copies are budgeted by bytes, a multiple of the graph's own string bytes with a floor
+    // that ordinary files never near.
+    static constexpr size_t stringCopiesPerByte = 16;
+    static constexpr size_t minStringCopyBytes = size_t{64} << 20;
+
+    explicit RecordReadContext(const NrbfGraph& graph)
+        : stringBudget(std::max(minStringCopyBytes, graph.stringBytes() * stringCopiesPerByte)) {}
+
     std::unordered_map<const NrbfNode*, std::shared_ptr<void>> made;
     std::unordered_set<const NrbfNode*> open;
+    size_t stringBudget;
+    size_t stringBytesCopied = 0;
+
+    bool copyString(const std::string& from, std::string& to) {
+        if (from.size() > stringBudget - stringBytesCopied)
+            return fail(
+                fmt::format("the strings would take more than {} MiB: the file repeats them too often",
+                            stringBudget >> 20));
+        stringBytesCopied += from.size();
+        to = from;
+        return true;
+    }
 };
 
 } // namespace kx

@@ -405,6 +405,36 @@ TEST(RecordStream, DamagedBytesGiveErrorsNotCrashes) {
     EXPECT_GT(failures, 0u);
 }
 
+// A stream naming one big string many times: each record copy of it counts against the read's
+// string budget, so a small file cannot ask for gigabytes of copies.
+TEST(RecordStream, StringsNamedManyTimesAreBudgetedByBytes) {
+    constexpr size_t bigText = size_t{1} << 20;
+    auto many = [](size_t names) {
+        auto r = std::make_shared<Robot>();
+        r->names.assign(names, "n");
+        auto graph = std::move(RecordStream::toGraph(r).value());
+        NrbfNode* big = graph.addString(std::string(bigText, 'x'));
+        auto* items = const_cast<NrbfNode*>(memberNode(memberNode(graph.root(), "names"), "_items"));
+        for (NrbfValue& v : items->values)
+            if (!v.isNull())
+                v = NrbfValue::ofNode(big);
+        return NrbfWriter::write(graph).value();
+    };
+    const std::vector<uint8_t> few = many(4);
+    auto read = RecordStream::read<Robot>(few);
+    ASSERT_TRUE(read.ok()) << read.error();
+    EXPECT_EQ(read.value()->names.size(), 4u);
+    EXPECT_EQ(read.value()->names[3].size(), bigText);
+
+    const std::vector<uint8_t> hostile = many(RecordReadContext::minStringCopyBytes / bigText + 8);
+    EXPECT_LT(hostile.size(), 2 * bigText); // the text is in the stream once
+    auto refused = RecordStream::read<Robot>(hostile);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_NE(refused.error().find("CustomRobotRecord.names: the strings would take more than 64 MiB"),
+              std::string::npos)
+        << refused.error();
+}
+
 struct Holder {
     std::vector<std::shared_ptr<Sound>> sounds;
     static const RecordClass<Holder>& recordClass() {
