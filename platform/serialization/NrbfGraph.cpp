@@ -19,7 +19,6 @@ NrbfNode* NrbfGraph::addString(std::string text) {
     NrbfNode& n = nodes_.emplace_back();
     n.index = static_cast<uint32_t>(nodes_.size() - 1);
     n.kind = NrbfNode::Kind::String;
-    stringBytes_ += text.size();
     n.text = std::move(text);
     return &n;
 }
@@ -40,6 +39,14 @@ NrbfNode* NrbfGraph::addArray(ArrayKind kind, TypeInfo elementType) {
     n.arrayKind = kind;
     n.elementType = std::move(elementType);
     return &n;
+}
+
+size_t NrbfGraph::contentBytes() const {
+    constexpr size_t slotBytes = 8;
+    size_t bytes = 0;
+    for (const NrbfNode& n : nodes_)
+        bytes += n.text.size() + n.values.size() * slotBytes;
+    return bytes;
 }
 
 const ClassInfo* NrbfGraph::addClass(ClassInfo info) {

@@ -88,15 +88,14 @@ public:
     NrbfNode* root() const { return root_; }
     void setRoot(NrbfNode* node) { root_ = node; }
     size_t nodeCount() const { return nodes_.size(); }
-    // The bytes of all string nodes' texts, each counted once.
-    size_t stringBytes() const { return stringBytes_; }
+    // What the graph holds, each node counted once: its text's bytes and eight a value slot.
+    size_t contentBytes() const;
     NrbfNode& node(size_t i) { return nodes_[i]; }
 
 private:
     std::deque<NrbfNode> nodes_;
     std::deque<ClassInfo> classes_;
     NrbfNode* root_ = nullptr;
-    size_t stringBytes_ = 0;
 };
 
 } // namespace kx

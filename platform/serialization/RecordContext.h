@@ -54,27 +54,27 @@ struct RecordWriteContext : RecordContext {
 };
 
 struct RecordReadContext : RecordContext {
-    // Records copy every string they hold, and a stream may name one string any number of times:
-    // the copies are budgeted by bytes, a multiple of the graph's own string bytes with a floor
-    // that ordinary files never near.
-    static constexpr size_t stringCopiesPerByte = 16;
-    static constexpr size_t minStringCopyBytes = size_t{64} << 20;
+    // A stream may name one string or one item array any number of times, and records copy what
+    // they hold each time: the bytes copied are budgeted, a multiple of the graph's own content
+    // with a floor that ordinary files never near.
+    static constexpr size_t copiesPerContentByte = 16;
+    static constexpr size_t minCopyBytes = size_t{64} << 20;
 
     explicit RecordReadContext(const NrbfGraph& graph)
-        : stringBudget(std::max(minStringCopyBytes, graph.stringBytes() * stringCopiesPerByte)) {}
+        : copyBudget(std::max(minCopyBytes, graph.contentBytes() * copiesPerContentByte)) {}
 
     std::unordered_map<const NrbfNode*, std::shared_ptr<void>> made;
     std::unordered_set<const NrbfNode*> open;
-    size_t stringBudget;
-    size_t stringBytesCopied = 0;
+    size_t copyBudget;
+    size_t copied = 0;
 
-    bool copyString(const std::string& from, std::string& to) {
-        if (from.size() > stringBudget - stringBytesCopied)
-            return fail(
-                fmt::format("the strings would take more than {} MiB: the file repeats them too often",
-                            stringBudget >> 20));
-        stringBytesCopied += from.size();
-        to = from;
+    // Counts bytes about to be copied into records; false past the budget.
+    bool copy(size_t bytes) {
+        if (bytes > copyBudget - copied)
+            return fail(fmt::format("the records would take more than {} MiB: the file repeats its values "
+                                    "too often",
+                                    copyBudget >> 20));
+        copied += bytes;
         return true;
     }
 };

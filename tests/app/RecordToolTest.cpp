@@ -56,6 +56,10 @@ void expectRoundTrip(const std::string& kind, const std::shared_ptr<T>& record) 
     const auto made = RecordTool::toBytes(kind, json.value(), again);
     ASSERT_TRUE(made.ok) << kind << ": " << made.text;
     EXPECT_EQ(bytes.value(), again) << kind;
+    std::vector<uint8_t> rewritten;
+    const auto read = RecordTool::rewrite(kind, bytes.value(), rewritten);
+    ASSERT_TRUE(read.ok) << kind << ": " << read.text;
+    EXPECT_EQ(bytes.value(), rewritten) << kind;
 }
 
 TEST(RecordTool, EveryKindRoundTripsThroughJsonByteForByte) {
@@ -68,6 +72,13 @@ TEST(RecordTool, EveryKindRoundTripsThroughJsonByteForByte) {
     shop->SetInt("DAY_KEY", 361);
     expectRoundTrip("progress", shop);
     EXPECT_EQ(RecordTool::kinds(), (std::vector<std::string>{"robot", "map", "prefab", "progress"}));
+
+    std::vector<uint8_t> bytes;
+    const auto wrongKind = RecordTool::rewrite("map", RecordStream::write(shop).value(), bytes);
+    EXPECT_FALSE(wrongKind.ok);
+    EXPECT_NE(wrongKind.text.find("expected class Map, found ShopRegistry"), std::string::npos)
+        << wrongKind.text;
+    EXPECT_FALSE(RecordTool::rewrite("tank", RecordStream::write(shop).value(), bytes).ok);
 }
 
 TEST(RecordTool, FilesRoundTripAndAFailedWriteKeepsTheOldFile) {
