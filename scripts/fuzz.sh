@@ -14,6 +14,7 @@ targets=(record-stream record-dump record-json record-typed)
 declare -A target_source=([record-stream]=RecordStreamFuzz [record-dump]=RecordDumpFuzz
   [record-json]=RecordJsonFuzz [record-typed]=RecordTypedFuzz)
 declare -A target_seeds=([record-stream]=stream [record-dump]=stream [record-json]=json [record-typed]=stream)
+declare -A target_options=([record-json]=-dict=fuzz/json.dict)
 
 # The record classes of the four kinds and what they stand on; nothing of the engine beyond that.
 sources=(platform/serialization/*.cpp platform/base/*.cpp platform/io/*.cpp platform/math/*.cpp
@@ -46,5 +47,5 @@ for t in "${targets[@]}"; do
   mkdir -p "$out/corpus/$t"
   # New inputs go to the first folder; the seeds stay as made. Seeds are far below max_len.
   "$out/$t-fuzz" -max_total_time="$share" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
-    -print_final_stats=1 "$out/corpus/$t" "$out/seeds/${target_seeds[$t]}"
+    -print_final_stats=1 ${target_options[$t]:-} "$out/corpus/$t" "$out/seeds/${target_seeds[$t]}"
 done
