@@ -36,7 +36,7 @@ constexpr double floatRoundingLimit = 0x1.ffffffp127;
 // Refuses text nested or spread beyond what a record's JSON form can hold before the JSON library
 // builds it. Brackets inside strings do not count; the parser judges the rest.
 std::string checkJsonShape(std::string_view json) {
-    std::vector<size_t> keys; // per open bracket: keys so far, npos for arrays
+    std::vector<size_t> keys; // per open bracket: keys so far, or `array`
     constexpr size_t array = static_cast<size_t>(-1);
     bool inString = false;
     for (size_t i = 0; i < json.size(); ++i) {
@@ -71,6 +71,15 @@ int64_t jsonTextBytes(const std::string& s) {
     return bytes;
 }
 
+// The first bytes of a text, at most n and never part of a UTF-8 sequence.
+std::string_view utf8Prefix(std::string_view s, size_t n) {
+    if (s.size() <= n)
+        return s;
+    while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xc0) == 0x80)
+        --n;
+    return s.substr(0, n);
+}
+
 // A short excerpt of a JSON value for error texts: the first excerptChars characters, walked no
 // deeper than it prints, so a deep or huge value costs no more than its excerpt.
 class Excerpt {
@@ -80,8 +89,7 @@ public:
         e.add(j);
         if (e.text_.size() <= excerptChars && !e.cut_)
             return e.text_;
-        e.text_.resize(std::min(e.text_.size(), excerptChars));
-        return e.text_ + "...";
+        return std::string(utf8Prefix(e.text_, excerptChars)) + "...";
     }
 
 private:
@@ -91,10 +99,9 @@ private:
     }
 
     void string(const std::string& s) {
-        const bool cut = s.size() > excerptChars;
-        text_ +=
-            Json(cut ? s.substr(0, excerptChars) : s).dump(-1, ' ', false, Json::error_handler_t::replace);
-        cut_ = cut_ || cut;
+        const std::string_view shown = utf8Prefix(s, excerptChars);
+        text_ += Json(std::string(shown)).dump(-1, ' ', false, Json::error_handler_t::replace);
+        cut_ = cut_ || shown.size() < s.size();
     }
 
     void add(const Json& j) {

@@ -200,6 +200,8 @@ TEST(RecordJson, HostileJsonFailsWithShortMessages) {
         {R"({"leaves": [{"values": [1)" + std::string(300, '0') + "]}]}",
          "1e+300 does not fit a 32-bit float"},
         {"{" + manyKeys + "}", "a JSON object with more than 1024 keys"},
+        {R"({"flag": ")" + repeated(100, "\u00e9") + R"("})", "expected true or false, found \"\u00e9"},
+        {R"({"flag": [")" + repeated(100, "\u00e9") + R"("]})", "expected true or false, found [\"\u00e9"},
     };
     for (const auto& c : cases) {
         auto r = RecordJson::read<Tree>(c.json);
@@ -207,6 +209,7 @@ TEST(RecordJson, HostileJsonFailsWithShortMessages) {
         EXPECT_NE(r.error().find(c.error), std::string::npos)
             << c.json.substr(0, 100) << " -> " << r.error().substr(0, 300);
         EXPECT_LT(r.error().size(), 200u) << r.error().substr(0, 300);
+        EXPECT_NO_THROW((void)nlohmann::json(r.error()).dump()) << "cut inside a UTF-8 sequence";
     }
 
     // Brackets inside strings are text, not nesting.
