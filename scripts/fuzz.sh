@@ -17,7 +17,7 @@ declare -A target_seeds=([record-stream]=stream [record-dump]=stream [record-jso
 declare -A target_options=([record-json]=-dict=fuzz/json.dict)
 
 # The record classes of the four kinds and what they stand on; nothing of the engine beyond that.
-sources=(platform/serialization/*.cpp platform/base/*.cpp platform/io/*.cpp platform/math/*.cpp
+sources=(platform/serialization/*.cpp platform/base/*.cpp platform/io/FileSystem.cpp platform/math/*.cpp
   platform/core/Time.cpp robots/CustomKranix*.cpp robots/TransformSound.cpp sandbox/Map.cpp
   sandbox/BuildingPrefab.cpp foundation/ShopRegistry.cpp app/RecordTool.cpp)
 flags=(-std=c++20 -O1 -g -I. -fno-omit-frame-pointer -fsanitize=address,undefined
@@ -47,5 +47,5 @@ for t in "${targets[@]}"; do
   mkdir -p "$out/corpus/$t"
   # New inputs go to the first folder; the seeds stay as made. Seeds are far below max_len.
   "$out/$t-fuzz" -max_total_time="$share" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
-    -print_final_stats=1 ${target_options[$t]:-} "$out/corpus/$t" "$out/seeds/${target_seeds[$t]}"
+    -artifact_prefix="$out/$t-" -print_final_stats=1 ${target_options[$t]:-} "$out/corpus/$t" "$out/seeds/${target_seeds[$t]}"
 done
