@@ -14,29 +14,62 @@
 namespace kx {
 namespace {
 
-using Writer = std::function<SerialResult<std::vector<uint8_t>>(std::string_view json)>;
+using Bytes = SerialResult<std::vector<uint8_t>>;
 
 template <DeclaredRecord T>
-SerialResult<std::vector<uint8_t>> writeKind(std::string_view json) {
+Bytes fromJson(std::string_view json) {
     auto record = RecordJson::read<T>(json);
     if (!record)
-        return SerialResult<std::vector<uint8_t>>::failure(record.error());
+        return Bytes::failure(record.error());
+    return RecordStream::write(record.value());
+}
+
+template <DeclaredRecord T>
+Bytes fromStream(std::span<const uint8_t> stream) {
+    auto record = RecordStream::read<T>(stream);
+    if (!record)
+        return Bytes::failure(record.error());
     return RecordStream::write(record.value());
 }
 
 struct Kind {
     const char* name;
-    Writer write;
+    std::function<Bytes(std::string_view json)> fromJson;
+    std::function<Bytes(std::span<const uint8_t> stream)> fromStream;
 };
+
+template <DeclaredRecord T>
+Kind kind(const char* name) {
+    return {name, fromJson<T>, fromStream<T>};
+}
 
 const std::vector<Kind>& kindTable() {
     static const std::vector<Kind> table = {
-        {"robot", writeKind<CustomKranixRecord>},
-        {"map", writeKind<Map>},
-        {"prefab", writeKind<BuildingPrefab>},
-        {"progress", writeKind<ShopRegistry>},
+        kind<CustomKranixRecord>("robot"),
+        kind<Map>("map"),
+        kind<BuildingPrefab>("prefab"),
+        kind<ShopRegistry>("progress"),
     };
     return table;
+}
+
+const Kind* findKind(std::string_view name) {
+    for (const Kind& k : kindTable())
+        if (name == k.name)
+            return &k;
+    return nullptr;
+}
+
+RecordTool::Result unknownKind(std::string_view name) {
+    return {false,
+            fmt::format("unknown record kind '{}' (one of: {})", name, fmt::join(RecordTool::kinds(), ", "))};
+}
+
+RecordTool::Result take(Bytes made, std::vector<uint8_t>& bytes) {
+    if (!made)
+        return {false, made.error()};
+    bytes = std::move(made.value());
+    return {true, {}};
 }
 
 } // namespace
@@ -60,16 +93,14 @@ RecordTool::Result RecordTool::dump(std::string_view path) {
 
 RecordTool::Result RecordTool::toBytes(std::string_view kind, std::string_view json,
                                        std::vector<uint8_t>& bytes) {
-    for (const Kind& k : kindTable()) {
-        if (kind != k.name)
-            continue;
-        auto written = k.write(json);
-        if (!written)
-            return {false, written.error()};
-        bytes = std::move(written.value());
-        return {true, {}};
-    }
-    return {false, fmt::format("unknown record kind '{}' (one of: {})", kind, fmt::join(kinds(), ", "))};
+    const Kind* k = findKind(kind);
+    return k != nullptr ? take(k->fromJson(json), bytes) : unknownKind(kind);
+}
+
+RecordTool::Result RecordTool::rewrite(std::string_view kind, std::span<const uint8_t> stream,
+                                       std::vector<uint8_t>& bytes) {
+    const Kind* k = findKind(kind);
+    return k != nullptr ? take(k->fromStream(stream), bytes) : unknownKind(kind);
 }
 
 RecordTool::Result RecordTool::write(std::string_view kind, std::string_view jsonPath,

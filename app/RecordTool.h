@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +24,9 @@ public:
     static Result write(std::string_view kind, std::string_view jsonPath, std::string_view outPath);
     // The same without files, for tests and scripts.
     static Result toBytes(std::string_view kind, std::string_view json, std::vector<uint8_t>& bytes);
+    // A stream read as the records of a kind, as the game loads it, and written again.
+    static Result rewrite(std::string_view kind, std::span<const uint8_t> stream,
+                          std::vector<uint8_t>& bytes);
 };
 
 } // namespace kx

@@ -1,3 +1,4 @@
+#include "foundation/ShopRegistry.h"
 #include "platform/base/Random.h"
 #include "platform/serialization/RecordStream.h"
 #include "robots/CustomKranixRecord.h"
@@ -19,6 +20,8 @@
 // Goal: a big robot file (500 parts, a full AI program, spawner weapons carrying robots of their
 // own) written and read at over 100 MB/s each way. The heap a read needs at its peak is reported
 // beside the stream size, as map files hold many such robots at once.
+// Goal: a progress file of 200,000 keys (a store played for years, or a hostile one) read in well
+// under a second: the table costs about one step a key, not a search of the keys before it.
 
 namespace kx {
 namespace {
@@ -398,6 +401,33 @@ void BM_SerializerRead(benchmark::State& state) {
     state.counters["allocations"] = static_cast<double>(heap.allocations.load());
 }
 BENCHMARK(BM_SerializerRead)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+constexpr int progressKeys = 200000;
+
+void BM_ProgressTableRead(benchmark::State& state) {
+    auto store = std::make_shared<ShopRegistry>();
+    for (int i = 0; i < progressKeys; ++i)
+        store->SetInt("map" + std::to_string(i) + "won", i);
+    auto written = RecordStream::write(store);
+    if (!written) {
+        state.SkipWithError(written.error().c_str());
+        return;
+    }
+    const std::vector<uint8_t>& bytes = written.value();
+    store.reset();
+    for (auto _ : state) {
+        auto back = RecordStream::read<ShopRegistry>(bytes);
+        if (!back || back.value()->keyValues.size() != static_cast<size_t>(progressKeys)) {
+            state.SkipWithError(back ? "keys lost in the read" : back.error().c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(back.value().get());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
+    state.counters["stream_bytes"] = static_cast<double>(bytes.size());
+    state.counters["keys"] = progressKeys;
+}
+BENCHMARK(BM_ProgressTableRead)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace kx

@@ -1,7 +1,14 @@
-// Writes the fuzzer's seed streams: records with lists, tables, nested and shared records, nulls.
+// Writes the fuzzers' seeds: into DIR/stream record streams (test records with lists, tables,
+// nested and shared records, nulls; and one file of each kind the game loads), into DIR/json the
+// JSON dumps of the game's files, each in the form `records write` takes.
+#include "foundation/ShopRegistry.h"
 #include "platform/serialization/OrderedMap.h"
 #include "platform/serialization/RecordClass.h"
+#include "platform/serialization/RecordJson.h"
 #include "platform/serialization/RecordStream.h"
+#include "robots/CustomKranixRecord.h"
+#include "sandbox/BuildingPrefab.h"
+#include "sandbox/Map.h"
 
 #include <cstdio>
 #include <memory>
@@ -64,6 +71,42 @@ std::shared_ptr<Node> tree(int depth) {
     return n;
 }
 
+// A small robot: a weapon carrying a robot of its own, a part docked on it, an AI function.
+std::shared_ptr<kx::CustomKranixRecord> robot() {
+    auto r = std::make_shared<kx::CustomKranixRecord>();
+    r->prefabIndex = 4;
+    r->setInitHealth(250.5f);
+    r->setPrice(120);
+    r->description = "rammer";
+    auto weapon = std::make_shared<kx::CustomKranixComponentRecord>();
+    weapon->setDamage(0.1f);
+    weapon->setSpawnCustomKranixRecord(std::make_shared<kx::CustomKranixRecord>());
+    weapon->children.resize(1);
+    weapon->children[0].push_back(std::make_shared<kx::CustomKranixComponentRecord>());
+    r->children.set(0, {weapon});
+    r->aiFunctions.push_back(std::make_shared<kx::CustomKranixAIFunction>());
+    return r;
+}
+
+std::shared_ptr<kx::Map> map() {
+    auto m = std::make_shared<kx::Map>("Arena");
+    auto unit = std::make_shared<kx::Map::UnitRecord>(3, 1, 2, 3, 0, 0, 0, 1);
+    unit->setTeam(1);
+    m->unitRecords.push_back(unit);
+    m->customUnitRecords.push_back(std::make_shared<kx::Map::CustomUnitRecord>(
+        std::make_shared<kx::CustomKranixRecord>(), unit, 1, 2, 3, 0, 0, 0, 1));
+    m->objectRecords.push_back(std::make_shared<kx::Map::ObjectRecord>(900, 2.0f, 0, 0, 5, 0, 0, 0, 1));
+    return m;
+}
+
+std::shared_ptr<kx::ShopRegistry> progress() {
+    auto s = std::make_shared<kx::ShopRegistry>();
+    s->goldAmount = 40;
+    s->SetInt("DAY_KEY", 361);
+    s->SetInt("map3won", 1);
+    return s;
+}
+
 bool save(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f)
@@ -72,19 +115,36 @@ bool save(const std::string& path, const std::vector<uint8_t>& bytes) {
     return std::fclose(f) == 0 && ok;
 }
 
+// The stream in DIR/stream/NAME and, for the game's kinds, its dump in DIR/json/NAME.json.
+template <typename T>
+bool seed(const std::string& dir, const std::string& name, const T& record, bool json) {
+    auto bytes = kx::RecordStream::write(record);
+    if (!bytes || !save(dir + "/stream/" + name, bytes.value()))
+        return false;
+    if (!json)
+        return true;
+    auto text = kx::RecordJson::dump(bytes.value());
+    return text && save(dir + "/json/" + name + ".json", {text.value().begin(), text.value().end()});
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: MakeSeeds DIR\n");
+        std::fprintf(stderr, "usage: MakeSeeds DIR (with DIR/stream and DIR/json made)\n");
         return 2;
     }
-    for (int depth : {0, 1, 3}) {
-        auto bytes = kx::RecordStream::write(tree(depth));
-        if (!bytes || !save(std::string(argv[1]) + "/seed" + std::to_string(depth), bytes.value())) {
-            std::fprintf(stderr, "MakeSeeds: could not write a seed\n");
-            return 1;
-        }
+    const std::string dir = argv[1];
+    bool ok = true;
+    for (int depth : {0, 1, 3})
+        ok = ok && seed(dir, "tree" + std::to_string(depth), tree(depth), false);
+    ok = ok && seed(dir, "robot", robot(), true);
+    ok = ok && seed(dir, "map", map(), true);
+    ok = ok && seed(dir, "prefab", std::make_shared<kx::BuildingPrefab>("Tower", map()->objectRecords), true);
+    ok = ok && seed(dir, "progress", progress(), true);
+    if (!ok) {
+        std::fprintf(stderr, "MakeSeeds: could not write a seed\n");
+        return 1;
     }
     return 0;
 }

@@ -41,6 +41,14 @@ NrbfNode* NrbfGraph::addArray(ArrayKind kind, TypeInfo elementType) {
     return &n;
 }
 
+size_t NrbfGraph::contentBytes() const {
+    constexpr size_t slotBytes = 8;
+    size_t bytes = 0;
+    for (const NrbfNode& n : nodes_)
+        bytes += n.text.size() + n.values.size() * slotBytes;
+    return bytes;
+}
+
 const ClassInfo* NrbfGraph::addClass(ClassInfo info) {
     return &classes_.emplace_back(std::move(info));
 }

@@ -3,6 +3,7 @@
 #include "platform/serialization/NrbfTypes.h"
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -87,6 +88,8 @@ public:
     NrbfNode* root() const { return root_; }
     void setRoot(NrbfNode* node) { root_ = node; }
     size_t nodeCount() const { return nodes_.size(); }
+    // What the graph holds, each node counted once: its text's bytes and eight a value slot.
+    size_t contentBytes() const;
     NrbfNode& node(size_t i) { return nodes_[i]; }
 
 private:

@@ -340,6 +340,10 @@ bool NrbfReader::readElements(NrbfNode& node, int32_t length) {
     const int size = primitive ? primitiveSize(node.elementType.primitive) : 1;
     if (n > in_.remaining() / static_cast<size_t>(size > 0 ? size : 1))
         return fail(fmt::format("array length {} exceeds the bytes left", length));
+    if (n > slotsLeft_)
+        return fail(fmt::format("arrays of more slots in all than a stream of {} bytes holds",
+                                in_.position() + in_.remaining()));
+    slotsLeft_ -= n;
     if (++depth_ > maxDepth)
         return fail(fmt::format("objects nested deeper than {}", maxDepth));
     node.values.resize(n);

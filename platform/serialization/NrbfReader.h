@@ -18,11 +18,17 @@ namespace kx {
 class NrbfReader {
 public:
     static constexpr int maxDepth = 256;
+    // Array slots in all: a run of nulls fills any number of slots from a few bytes, so every
+    // array could otherwise claim the whole rest of the stream. Slots beyond the stream's bytes are
+    // list capacity and the odd empty array; these many a byte, with a floor, are plenty.
+    static constexpr size_t slotsPerByte = 4;
+    static constexpr size_t minSlots = size_t{1} << 20;
 
     static SerialResult<NrbfGraph> read(std::span<const uint8_t> bytes);
 
 private:
-    explicit NrbfReader(std::span<const uint8_t> bytes) : in_(bytes) {}
+    explicit NrbfReader(std::span<const uint8_t> bytes)
+        : in_(bytes), slotsLeft_(bytes.size() * slotsPerByte + minSlots) {}
 
     bool fail(std::string message);
     bool truncated() { return fail("stream truncated"); }
@@ -52,6 +58,7 @@ private:
     std::unordered_map<int32_t, std::string> libraries_;
     std::string error_;
     int depth_ = 0;
+    size_t slotsLeft_;
 };
 
 } // namespace kx

@@ -126,6 +126,8 @@ struct RecordCodec<std::string> {
         }
         if (v.kind != NrbfValue::Kind::Node || v.node->kind != NrbfNode::Kind::String)
             return ctx.fail(fmt::format("expected a string, found {}", codec::describe(v)));
+        if (!ctx.copy(v.node->text.size()))
+            return false;
         out = v.node->text;
         return true;
     }
@@ -241,6 +243,8 @@ struct RecordCodec<std::vector<E>> {
         if (count < 0 || static_cast<size_t>(count) > items->node->values.size())
             return ctx.fail(
                 fmt::format("list size {} beyond its {} items", count, items->node->values.size()));
+        if (!ctx.copy(static_cast<size_t>(count) * sizeof(E)))
+            return false;
         out.resize(static_cast<size_t>(count));
         for (size_t i = 0; i < out.size(); ++i)
             if (!RecordCodec<E>::read(items->node->values[i], out[i], ctx))
@@ -327,6 +331,8 @@ struct RecordCodec<OrderedMap<K, V>> {
         if (pairs == nullptr || pairs->kind != NrbfValue::Kind::Node ||
             pairs->node->kind != NrbfNode::Kind::Array)
             return ctx.fail("dictionary with a hash size but no pairs");
+        if (!ctx.copy(pairs->node->values.size() * sizeof(typename OrderedMap<K, V>::Entry)))
+            return false;
         for (const NrbfValue& p : pairs->node->values) {
             const NrbfValue* key = p.kind == NrbfValue::Kind::Node ? p.node->member("key") : nullptr;
             const NrbfValue* value = p.kind == NrbfValue::Kind::Node ? p.node->member("value") : nullptr;

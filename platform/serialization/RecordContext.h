@@ -2,6 +2,10 @@
 
 #include "platform/serialization/NrbfGraph.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -50,8 +54,29 @@ struct RecordWriteContext : RecordContext {
 };
 
 struct RecordReadContext : RecordContext {
+    // A stream may name one string or one item array any number of times, and records copy what
+    // they hold each time: the bytes copied are budgeted, a multiple of the graph's own content
+    // with a floor that ordinary files never near.
+    static constexpr size_t copiesPerContentByte = 16;
+    static constexpr size_t minCopyBytes = size_t{64} << 20;
+
+    explicit RecordReadContext(const NrbfGraph& graph)
+        : copyBudget(std::max(minCopyBytes, graph.contentBytes() * copiesPerContentByte)) {}
+
     std::unordered_map<const NrbfNode*, std::shared_ptr<void>> made;
     std::unordered_set<const NrbfNode*> open;
+    size_t copyBudget;
+    size_t copied = 0;
+
+    // Counts bytes about to be copied into records; false past the budget.
+    bool copy(size_t bytes) {
+        if (bytes > copyBudget - copied)
+            return fail(fmt::format("the records would take more than {} MiB: the file repeats its values "
+                                    "too often",
+                                    copyBudget >> 20));
+        copied += bytes;
+        return true;
+    }
 };
 
 } // namespace kx

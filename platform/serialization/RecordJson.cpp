@@ -18,6 +18,121 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr int maxJsonDepth = 512;
+// Brackets of the JSON text: the dump's form nests a record's values at most two levels per
+// record level (a dictionary's pair array, then the pair).
+constexpr size_t maxJsonTextDepth = 2 * maxJsonDepth + 2;
+// A record object holds its fields and "$id"; only hostile text holds more keys, and the JSON
+// library's ordered objects search their keys one by one as they fill.
+constexpr size_t maxJsonObjectKeys = 1024;
+// What an error text shows of an offending value.
+constexpr size_t excerptChars = 80;
+// Dump output estimate per value past its own text: separator, newline, key quotes.
+constexpr int64_t dumpValueBytes = 8;
+constexpr int64_t dumpIndentBytes = 2;
+// The widest double that still rounds to a finite float: halfway between the largest float and
+// the next power of two.
+constexpr double floatRoundingLimit = 0x1.ffffffp127;
+
+// Refuses text nested or spread beyond what a record's JSON form can hold before the JSON library
+// builds it. Brackets inside strings do not count; the parser judges the rest.
+std::string checkJsonShape(std::string_view json) {
+    std::vector<size_t> keys; // per open bracket: keys so far, or `array`
+    constexpr size_t array = static_cast<size_t>(-1);
+    bool inString = false;
+    for (size_t i = 0; i < json.size(); ++i) {
+        const char c = json[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (keys.size() >= maxJsonTextDepth)
+                return fmt::format("JSON nested deeper than {}", maxJsonTextDepth);
+            keys.push_back(c == '[' ? array : 0);
+        } else if ((c == ']' || c == '}') && !keys.empty()) {
+            keys.pop_back();
+        } else if (c == ':' && !keys.empty() && keys.back() != array && ++keys.back() > maxJsonObjectKeys) {
+            return fmt::format("a JSON object with more than {} keys", maxJsonObjectKeys);
+        }
+    }
+    return {};
+}
+
+// Bytes a string takes as JSON text, escapes included.
+int64_t jsonTextBytes(const std::string& s) {
+    int64_t bytes = 2;
+    for (const char c : s)
+        bytes += c == '"' || c == '\\' ? 2 : static_cast<unsigned char>(c) < 0x20 ? 6 : 1;
+    return bytes;
+}
+
+// The first bytes of a text, at most n and never part of a UTF-8 sequence.
+std::string_view utf8Prefix(std::string_view s, size_t n) {
+    if (s.size() <= n)
+        return s;
+    while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xc0) == 0x80)
+        --n;
+    return s.substr(0, n);
+}
+
+// A short excerpt of a JSON value for error texts: the first excerptChars characters, walked no
+// deeper than it prints, so a deep or huge value costs no more than its excerpt.
+class Excerpt {
+public:
+    static std::string of(const Json& j) {
+        Excerpt e;
+        e.add(j);
+        if (e.text_.size() <= excerptChars && !e.cut_)
+            return e.text_;
+        return std::string(utf8Prefix(e.text_, excerptChars)) + "...";
+    }
+
+private:
+    bool full() {
+        cut_ = cut_ || text_.size() >= excerptChars;
+        return cut_;
+    }
+
+    void string(const std::string& s) {
+        const std::string_view shown = utf8Prefix(s, excerptChars);
+        text_ += Json(std::string(shown)).dump(-1, ' ', false, Json::error_handler_t::replace);
+        cut_ = cut_ || shown.size() < s.size();
+    }
+
+    void add(const Json& j) {
+        if (full())
+            return;
+        if (j.is_string())
+            return string(j.get_ref<const std::string&>());
+        if (!j.is_structured()) {
+            text_ += j.dump();
+            return;
+        }
+        text_ += j.is_array() ? '[' : '{';
+        bool first = true;
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            if (full())
+                return;
+            if (!first)
+                text_ += ',';
+            first = false;
+            if (j.is_object()) {
+                string(it.key());
+                text_ += ':';
+            }
+            add(*it);
+        }
+        text_ += j.is_array() ? ']' : '}';
+    }
+
+    std::string text_;
+    bool cut_ = false;
+};
 
 bool startsWithClass(const NrbfNode& n, std::string_view prefix) {
     const std::string& name = n.classInfo->name;
@@ -76,25 +191,27 @@ Json primitiveJson(const NrbfValue& v) {
 
 class Dumper {
 public:
-    explicit Dumper(const NrbfGraph& graph) : budget_(graph.nodeCount() * 64 + 1000000) {
-        countReferences(graph);
-    }
+    explicit Dumper(const NrbfGraph& graph) { countReferences(graph); }
 
+    // Output is counted in bytes as it is made: a value reached many times prints each time (a
+    // string as well as an array), so a small file can stand for any amount of JSON.
     bool value(const NrbfValue& v, Json& out, int depth) {
+        if (!charge(dumpValueBytes + dumpIndentBytes * depth))
+            return false;
         if (v.kind == NrbfValue::Kind::Null) {
             out = nullptr;
             return true;
         }
         if (v.kind == NrbfValue::Kind::Primitive) {
             out = primitiveJson(v);
-            return true;
+            return charge(static_cast<int64_t>(v.text.size()));
         }
-        if (--budget_ < 0)
-            return fail("the graph shares too much to print");
         if (depth > maxJsonDepth)
             return fail(fmt::format("values nested deeper than {}", maxJsonDepth));
         const NrbfNode& n = *v.node;
         if (n.kind == NrbfNode::Kind::String) {
+            if (!charge(jsonTextBytes(n.text)))
+                return false;
             out = n.text;
             return true;
         }
@@ -114,6 +231,14 @@ private:
         if (error_.empty())
             error_ = std::move(message);
         return false;
+    }
+
+    bool charge(int64_t bytes) {
+        bytesLeft_ -= bytes;
+        if (bytesLeft_ >= 0)
+            return true;
+        return fail(fmt::format("the JSON would exceed {} MiB: the file repeats its values too often",
+                                RecordJson::maxDumpBytes >> 20));
     }
 
     void countReferences(const NrbfGraph& graph) {
@@ -180,25 +305,60 @@ private:
             out = Json::object({{"$ref", seen->second}});
             return true;
         }
-        out = Json::object();
+        int id = 0;
         if (references_[&n] > 1) {
-            const int id = static_cast<int>(ids_.size()) + 1;
+            id = static_cast<int>(ids_.size()) + 1;
             ids_[&n] = id;
-            out["$id"] = id;
         }
-        for (size_t i = 0; i < n.values.size() && i < n.classInfo->members.size(); ++i) {
-            Json member;
-            if (!value(n.values[i], member, depth + 1))
+        const Places& places = placesOf(*n.classInfo, id != 0);
+        out = Json::object();
+        auto& fields = static_cast<Json::object_t::Container&>(out.get_ref<Json::object_t&>());
+        fields.reserve(places.names.size());
+        for (const std::string_view name : places.names)
+            fields.emplace_back(std::string(name), nullptr);
+        if (id != 0)
+            fields[0].second = id;
+        for (size_t i = 0; i < n.values.size() && i < places.of.size(); ++i) {
+            if (!charge(jsonTextBytes(n.classInfo->members[i].name)))
                 return false;
-            out[n.classInfo->members[i].name] = std::move(member);
+            if (!value(n.values[i], fields[places.of[i]].second, depth + 1))
+                return false;
         }
         return true;
+    }
+
+    // Where each member of a class prints. Members of one name share the first one's place and the
+    // last value wins, as assigning by name would, but without searching the names each time (a
+    // stream's class may declare any number of members).
+    struct Places {
+        std::vector<size_t> of;              // member index -> place
+        std::vector<std::string_view> names; // place -> key, "$id" first when the object has one
+    };
+
+    const Places& placesOf(const ClassInfo& cls, bool withId) {
+        auto [it, added] = places_[withId ? 1 : 0].try_emplace(&cls);
+        if (!added)
+            return it->second;
+        Places& p = it->second;
+        std::unordered_map<std::string_view, size_t> place;
+        if (withId) {
+            place.emplace("$id", 0);
+            p.names.push_back("$id");
+        }
+        for (const MemberInfo& m : cls.members) {
+            const auto [found, isNew] = place.try_emplace(m.name, p.names.size());
+            if (isNew)
+                p.names.push_back(m.name);
+            p.of.push_back(found->second);
+        }
+        return p;
     }
 
     std::unordered_map<const NrbfNode*, int> references_;
     std::unordered_map<const NrbfNode*, int> ids_;
     std::unordered_set<const NrbfNode*> open_;
-    int64_t budget_;
+    std::unordered_map<const ClassInfo*, Places> places_[2]; // without and with "$id"
+    int64_t bytesLeft_ = static_cast<int64_t>(RecordJson::maxDumpBytes);
     std::string error_;
 };
 
@@ -222,7 +382,7 @@ public:
             return single(j, out);
         case ValueSchema::Kind::Boolean:
             if (!j.is_boolean())
-                return fail(fmt::format("expected true or false, found {}", j.dump()));
+                return fail(fmt::format("expected true or false, found {}", shortText(j)));
             out = NrbfValue::ofBool(j.get<bool>());
             return true;
         case ValueSchema::Kind::String:
@@ -251,10 +411,7 @@ public:
     const std::string& error() const { return error_; }
 
 private:
-    static std::string shortText(const Json& j) {
-        std::string text = j.dump();
-        return text.size() > 40 ? text.substr(0, 40) + "..." : text;
-    }
+    static std::string shortText(const Json& j) { return Excerpt::of(j); }
 
     bool fail(std::string message) {
         if (error_.empty())
@@ -277,7 +434,10 @@ private:
 
     bool single(const Json& j, NrbfValue& out) {
         if (j.is_number()) {
-            out = NrbfValue::ofFloat(static_cast<float>(j.get<double>()));
+            const double d = j.get<double>();
+            if (!(std::fabs(d) < floatRoundingLimit))
+                return fail(fmt::format("{} does not fit a 32-bit float", shortText(j)));
+            out = NrbfValue::ofFloat(static_cast<float>(d));
             return true;
         }
         if (j.is_string()) {
@@ -422,6 +582,8 @@ SerialResult<std::string> RecordJson::dump(const NrbfGraph& graph) {
 }
 
 SerialResult<NrbfGraph> RecordJson::toGraph(std::string_view json, const RecordLayout& root) {
+    if (std::string shape = checkJsonShape(json); !shape.empty())
+        return SerialResult<NrbfGraph>::failure(std::move(shape));
     Json j = Json::parse(json, nullptr, false);
     if (j.is_discarded())
         return SerialResult<NrbfGraph>::failure("not valid JSON");

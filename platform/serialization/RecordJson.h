@@ -4,6 +4,7 @@
 #include "platform/serialization/RecordClass.h"
 #include "platform/serialization/RecordStream.h"
 
+#include <cstddef>
 #include <memory>
 #include <span>
 #include <string>
@@ -17,8 +18,13 @@ namespace kx {
 // reads back bit for bit (non-finite ones as the strings "NaN", "Infinity", "-Infinity"). An
 // object reached more than once carries "$id": n where it first prints and is {"$ref": n} after.
 // Reading JSON back needs the record class it holds: its declaration gives every value its type.
+// Hostile input fails with a message rather than exhausting memory or the stack: a dump stops at
+// maxDumpBytes of JSON (values reached many times print each time), and JSON text nested deeper
+// than any record's form is refused before it is parsed.
 class RecordJson {
 public:
+    static constexpr size_t maxDumpBytes = size_t{256} << 20;
+
     static SerialResult<std::string> dump(std::span<const uint8_t> stream);
     static SerialResult<std::string> dump(const NrbfGraph& graph);
 

@@ -36,7 +36,7 @@ public:
 
     template <typename T>
     static SerialResult<Root<T>> fromGraph(const NrbfGraph& graph) {
-        RecordReadContext ctx;
+        RecordReadContext ctx(graph);
         Root<T> out{};
         if (!RecordCodec<Root<T>>::read(NrbfValue::ofNode(graph.root()), out, ctx))
             return SerialResult<Root<T>>::failure(ctx.error);
@@ -65,7 +65,7 @@ public:
         auto graph = toGraph(root);
         if (!graph)
             return SerialResult<T>::failure(graph.error());
-        RecordReadContext ctx;
+        RecordReadContext ctx(graph.value());
         T out{};
         if (!RecordCodec<T>::read(NrbfValue::ofNode(graph.value().root()), out, ctx))
             return SerialResult<T>::failure(ctx.error);

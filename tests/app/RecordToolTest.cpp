@@ -1,12 +1,15 @@
 #include "app/RecordTool.h"
 
 #include "foundation/ShopRegistry.h"
+#include "platform/serialization/NrbfWriter.h"
 #include "platform/serialization/RecordJson.h"
 #include "robots/CustomKranixRecord.h"
 #include "sandbox/BuildingPrefab.h"
 #include "sandbox/Map.h"
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -53,6 +56,10 @@ void expectRoundTrip(const std::string& kind, const std::shared_ptr<T>& record) 
     const auto made = RecordTool::toBytes(kind, json.value(), again);
     ASSERT_TRUE(made.ok) << kind << ": " << made.text;
     EXPECT_EQ(bytes.value(), again) << kind;
+    std::vector<uint8_t> rewritten;
+    const auto read = RecordTool::rewrite(kind, bytes.value(), rewritten);
+    ASSERT_TRUE(read.ok) << kind << ": " << read.text;
+    EXPECT_EQ(bytes.value(), rewritten) << kind;
 }
 
 TEST(RecordTool, EveryKindRoundTripsThroughJsonByteForByte) {
@@ -65,6 +72,13 @@ TEST(RecordTool, EveryKindRoundTripsThroughJsonByteForByte) {
     shop->SetInt("DAY_KEY", 361);
     expectRoundTrip("progress", shop);
     EXPECT_EQ(RecordTool::kinds(), (std::vector<std::string>{"robot", "map", "prefab", "progress"}));
+
+    std::vector<uint8_t> bytes;
+    const auto wrongKind = RecordTool::rewrite("map", RecordStream::write(shop).value(), bytes);
+    EXPECT_FALSE(wrongKind.ok);
+    EXPECT_NE(wrongKind.text.find("expected class Map, found ShopRegistry"), std::string::npos)
+        << wrongKind.text;
+    EXPECT_FALSE(RecordTool::rewrite("tank", RecordStream::write(shop).value(), bytes).ok);
 }
 
 TEST(RecordTool, FilesRoundTripAndAFailedWriteKeepsTheOldFile) {
@@ -91,6 +105,54 @@ TEST(RecordTool, FilesRoundTripAndAFailedWriteKeepsTheOldFile) {
     EXPECT_FALSE(RecordTool::write("tank", jsonFile, copy).ok);
     EXPECT_FALSE(RecordTool::dump(jsonFile).ok); // JSON is not a record stream
     EXPECT_FALSE(RecordTool::dump((dir / "missing").string()).ok);
+    std::filesystem::remove_all(dir);
+}
+
+// JSON from a hostile or careless hand fails with a short message naming the place, for every kind.
+TEST(RecordTool, HostileJsonFailsCleanlyWithShortMessages) {
+    const std::string deep = std::string(70000, '[') + std::string(70000, ']');
+    std::string sevens;
+    for (int i = 0; i < 50000; ++i)
+        sevens += "7,";
+    const struct {
+        const char* kind;
+        std::string json;
+        const char* error;
+    } cases[] = {
+        {"progress", R"({"goldAmount": )" + deep + "}", "nested deeper"},
+        {"robot", R"({"description": )" + deep + "}", "nested deeper"},
+        {"progress", R"({"goldAmount": [)" + sevens + "7]}", "ShopRegistry.goldAmount: expected an integer"},
+        {"robot", R"({"turnSpeed": 1e39})",
+         "CustomKranixRecord.turnSpeed: 1e+39 does not fit a 32-bit float"},
+        {"map", R"({"unitRecords": [{"positionX": -1e39}]})",
+         "positionX: -1e+39 does not fit a 32-bit float"},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> bytes;
+        const auto made = RecordTool::toBytes(c.kind, c.json, bytes);
+        ASSERT_FALSE(made.ok) << c.kind << " " << c.json.substr(0, 80);
+        EXPECT_NE(made.text.find(c.error), std::string::npos) << made.text.substr(0, 300);
+        EXPECT_LT(made.text.size(), 200u) << made.text.substr(0, 300);
+    }
+}
+
+// A 300 kB file naming one 150 kB string 30,000 times would print 4.5 GB of JSON.
+TEST(RecordTool, DumpOfAFileRepeatingAStringBeyondTheBudgetFails) {
+    NrbfGraph graph;
+    NrbfNode* text = graph.addString(std::string(150000, 'x'));
+    NrbfNode* array = graph.addArray(ArrayKind::SingleObject, {});
+    array->values.assign(30000, NrbfValue::ofNode(text));
+    graph.setRoot(array);
+    const auto dir = std::filesystem::temp_directory_path() / ("kranix-shared-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string file = (dir / "shared").string();
+    ASSERT_TRUE(RecordStream::writeBytes(file, NrbfWriter::write(graph).value()).ok());
+    EXPECT_LT(std::filesystem::file_size(file), 310000u);
+
+    const auto dumped = RecordTool::dump(file);
+    EXPECT_FALSE(dumped.ok);
+    EXPECT_NE(dumped.text.find("shared: the JSON would exceed 256 MiB"), std::string::npos)
+        << dumped.text.substr(0, 300);
     std::filesystem::remove_all(dir);
 }
 

@@ -64,5 +64,35 @@ TEST(ShopRegistryTest, BytesAfterTheStreamEndAreIgnored) {
     EXPECT_EQ(back.value()->keyValues, original->keyValues);
 }
 
+// Progress files grow a key for every won map and paid reward: a big one reads back whole and in
+// order, and a key repeated anywhere in the stream is refused as the base library refuses it.
+TEST(ShopRegistryTest, ABigStoreReadsInOrderAndARepeatedKeyIsRefused) {
+    constexpr int keys = 50000;
+    auto big = std::make_shared<ShopRegistry>();
+    for (int i = 0; i < keys; ++i)
+        big->SetInt("map" + std::to_string((i * 7919) % keys) + "won", i);
+    const auto bytes = RecordStream::write(big).value();
+    auto back = RecordStream::read<ShopRegistry>(bytes);
+    ASSERT_TRUE(back.ok()) << back.error();
+    EXPECT_EQ(back.value()->keyValues, big->keyValues);
+    EXPECT_EQ(back.value()->GetInt("map7919won"), 1);
+    EXPECT_EQ(RecordStream::write(back.value()).value(), bytes);
+
+    for (const size_t repeatAt : {size_t{1}, size_t{keys - 1}}) {
+        auto graph = std::move(NrbfReader::read(bytes).value());
+        NrbfNode* pairs = nullptr;
+        for (size_t i = 0; i < graph.nodeCount() && pairs == nullptr; ++i)
+            if (graph.node(i).kind == NrbfNode::Kind::Array && graph.node(i).values.size() == keys)
+                pairs = &graph.node(i);
+        ASSERT_NE(pairs, nullptr);
+        // The pair's key takes the string of the first pair's key.
+        pairs->values[repeatAt].node->values[0] = pairs->values[0].node->values[0];
+        auto repeated = RecordStream::read<ShopRegistry>(NrbfWriter::write(graph).value());
+        ASSERT_FALSE(repeated.ok()) << repeatAt;
+        EXPECT_NE(repeated.error().find("ShopRegistry.keyValues: dictionary key repeated"), std::string::npos)
+            << repeated.error();
+    }
+}
+
 } // namespace
 } // namespace kx

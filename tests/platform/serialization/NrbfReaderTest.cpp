@@ -238,6 +238,32 @@ TEST(NrbfReader, RejectsBadInput) {
     EXPECT_NE(noHeader.error().find("not a header"), std::string::npos);
 }
 
+// Each array claims nearly all the bytes left as its length and fills it with one run of nulls:
+// a stream of a megabyte would ask for gigabytes of slots.
+TEST(NrbfReader, BoundsTheSlotsOfAllArrays) {
+    constexpr int32_t length = 1 << 20;
+    constexpr int arrays = 10;
+    ByteWriter w;
+    header(w);
+    for (int i = 0; i < arrays; ++i) {
+        w.u8(tag(RecordType::ArraySingleObject));
+        w.i32(i + 1);
+        w.i32(length);
+        w.u8(tag(RecordType::ObjectNullMultiple));
+        w.i32(length);
+    }
+    w.u8(tag(RecordType::BinaryObjectString)); // the bytes that let every length pass
+    w.i32(arrays + 1);
+    w.string(std::string(length + 1000, 'x'));
+    w.u8(tag(RecordType::MessageEnd));
+    const size_t fits = (w.data().size() * NrbfReader::slotsPerByte + NrbfReader::minSlots) / length;
+    ASSERT_LT(fits, static_cast<size_t>(arrays));
+
+    auto r = NrbfReader::read(w.data());
+    ASSERT_FALSE(r.ok());
+    EXPECT_NE(r.error().find("arrays of more slots in all than a stream of"), std::string::npos) << r.error();
+}
+
 TEST(NrbfReader, BoundsNesting) {
     // Value-type objects nested in place, each holding the next: deeper than the bound is refused.
     ByteWriter w;

@@ -1,5 +1,8 @@
 #include "platform/serialization/RecordJson.h"
 
+#include "platform/serialization/NrbfWriter.h"
+
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -146,12 +149,123 @@ TEST(RecordJson, BadJsonIsRejectedWithWhereAndWhy) {
         {R"({"leaves": [{"$id": 1}], "favourite": {"$ref": 1, "kind": 2}})", "holds only an integer"},
         {R"({"leaves": [{"$id": 1}, {"$id": 1}]})", "used twice"},
         {R"({"flag": null})", "expected true or false"},
+        // Floats beyond the float range are refused as integers beyond 32 bits are.
+        {R"({"leaves": [{"values": [1e39]}]})",
+         "JsonTree.leaves: [0]: JsonLeaf.values: [0]: 1e+39 does not fit a 32-bit float"},
+        {R"({"leaves": [{"values": [0, -1e39]}]})", "[1]: -1e+39 does not fit a 32-bit float"},
+        // Halfway between the largest float and the next power of two rounds to infinity.
+        {R"({"leaves": [{"values": [3.4028235677973366e38]}]})", "does not fit a 32-bit float"},
+        {R"({"leaves": [{"values": [1.7976931348623157e308]}]})", "does not fit a 32-bit float"},
     };
     for (const auto& c : cases) {
         auto r = RecordJson::read<Tree>(c.json);
         ASSERT_FALSE(r.ok()) << c.json;
         EXPECT_NE(r.error().find(c.error), std::string::npos) << c.json << " -> " << r.error();
     }
+}
+
+TEST(RecordJson, FloatsJustInsideTheRangeRoundToTheLargestFloat) {
+    auto back = RecordJson::read<Tree>(R"({"leaves": [{"values": [3.4028235677973362e38, -3.4028235e38]}]})");
+    ASSERT_TRUE(back.ok()) << back.error();
+    EXPECT_EQ(back.value()->leaves[0]->values,
+              (std::vector<float>{std::numeric_limits<float>::max(), -std::numeric_limits<float>::max()}));
+}
+
+std::string nested(size_t depth, const std::string& inner) {
+    return std::string(depth, '[') + inner + std::string(depth, ']');
+}
+
+std::string repeated(size_t count, const std::string& item) {
+    std::string text;
+    for (size_t i = 0; i < count; ++i)
+        text += (i == 0 ? "" : ",") + item;
+    return text;
+}
+
+// Hostile JSON fails with a short message: no value is printed whole or walked without bound.
+TEST(RecordJson, HostileJsonFailsWithShortMessages) {
+    std::string manyKeys;
+    for (int i = 0; i < 2000; ++i)
+        manyKeys += fmt::format(R"({}"k{}": 0)", i == 0 ? "" : ",", i);
+    const struct {
+        std::string json;
+        const char* error;
+    } cases[] = {
+        {R"({"flag": )" + nested(70000, "1") + "}", "nested deeper"},
+        {R"({"leaves": [{"kind": )" + nested(70000, "") + "}]}", "nested deeper"},
+        {R"({"leaves": [{"kind": )" + nested(900, "1") + "}]}", "expected an integer, found [[[["},
+        {R"({"flag": [)" + repeated(100000, "0") + "]}", "expected true or false, found [0,0,0,"},
+        {R"({"note": [)" + repeated(100000, R"({"a": "b"})") + "]}", R"(found [{"a":"b"},{"a":"b"})"},
+        {R"({"leaves": [{"kind": ")" + std::string(100000, 'x') + R"("}]})", R"(found "xxxx)"},
+        {R"({"leaves": [{"values": [1)" + std::string(300, '0') + "]}]}",
+         "1e+300 does not fit a 32-bit float"},
+        {"{" + manyKeys + "}", "a JSON object with more than 1024 keys"},
+        {R"({"flag": ")" + repeated(100, "\u00e9") + R"("})", "expected true or false, found \"\u00e9"},
+        {R"({"flag": [")" + repeated(100, "\u00e9") + R"("]})", "expected true or false, found [\"\u00e9"},
+    };
+    for (const auto& c : cases) {
+        auto r = RecordJson::read<Tree>(c.json);
+        ASSERT_FALSE(r.ok()) << c.json.substr(0, 100);
+        EXPECT_NE(r.error().find(c.error), std::string::npos)
+            << c.json.substr(0, 100) << " -> " << r.error().substr(0, 300);
+        EXPECT_LT(r.error().size(), 200u) << r.error().substr(0, 300);
+        EXPECT_NO_THROW((void)nlohmann::json(r.error()).dump()) << "cut inside a UTF-8 sequence";
+    }
+
+    // Brackets inside strings are text, not nesting.
+    // An escaped quote and an escaped backslash do not end the string either.
+    const std::string deepText = R"({"note": "\")" + nested(5000, R"(\\)") + R"(", "counters": [[")" +
+                                 std::string(3000, '{') + R"(", 1]]})";
+    auto text = RecordJson::read<Tree>(deepText);
+    ASSERT_TRUE(text.ok()) << text.error();
+    EXPECT_EQ(text.value()->note, "\"" + nested(5000, "\\"));
+}
+
+// Values reached many times print every time; the output is budgeted by bytes, so a small file
+// holding one big string a thousand times over fails instead of printing gigabytes.
+TEST(RecordJson, DumpOfAValueRepeatedBeyondTheBudgetFails) {
+    constexpr size_t bigText = size_t{1} << 20;
+    auto repeats = [](size_t count) {
+        NrbfGraph graph;
+        NrbfNode* text = graph.addString(std::string(bigText, 'x'));
+        NrbfNode* array = graph.addArray(ArrayKind::SingleObject, {});
+        array->values.assign(count, NrbfValue::ofNode(text));
+        graph.setRoot(array);
+        return NrbfWriter::write(graph).value();
+    };
+    auto fits = RecordJson::dump(repeats(3));
+    ASSERT_TRUE(fits.ok()) << fits.error();
+    EXPECT_GT(fits.value().size(), 3 * bigText);
+
+    const auto hostile = repeats(RecordJson::maxDumpBytes / bigText + 1);
+    EXPECT_LT(hostile.size(), 2 * bigText);
+    auto refused = RecordJson::dump(hostile);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_NE(refused.error().find("the JSON would exceed 256 MiB"), std::string::npos) << refused.error();
+}
+
+// A stream's class may declare many members, some sharing a name: the dump prints each name once,
+// with the last value, in time about the member count.
+TEST(RecordJson, DumpOfAClassWithManyMembersKeepsNamesInOrder) {
+    NrbfGraph graph;
+    ClassInfo info{"Wide", "Lib", false, {}};
+    constexpr int members = 5000;
+    for (int i = 0; i < members; ++i)
+        info.members.push_back(
+            {fmt::format("m{}", i % (members - 1)), {BinaryType::Primitive, PrimitiveType::Int32, {}, {}}});
+    NrbfNode* wide = graph.addObject(graph.addClass(std::move(info)));
+    for (int i = 0; i < members; ++i)
+        wide->values[static_cast<size_t>(i)] = NrbfValue::ofInt32(i);
+    graph.setRoot(wide);
+    auto text = RecordJson::dump(graph);
+    ASSERT_TRUE(text.ok()) << text.error();
+    const auto j = nlohmann::json::parse(text.value());
+    ASSERT_EQ(j.size(), static_cast<size_t>(members - 1));
+    EXPECT_EQ(j["m0"], members - 1); // the repeated name keeps its first place and its last value
+    EXPECT_EQ(j["m1"], 1);
+    const std::string& t = text.value();
+    EXPECT_LT(t.find(R"("m0")"), t.find(R"("m1")"));
+    EXPECT_LT(t.find(fmt::format(R"("m{}")", members - 3)), t.find(fmt::format(R"("m{}")", members - 2)));
 }
 
 struct Chain {

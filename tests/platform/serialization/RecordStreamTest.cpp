@@ -405,6 +405,68 @@ TEST(RecordStream, DamagedBytesGiveErrorsNotCrashes) {
     EXPECT_GT(failures, 0u);
 }
 
+struct Lists {
+    std::vector<std::vector<int32_t>> lists;
+    static const RecordClass<Lists>& recordClass() {
+        static const auto cls = RecordClass<Lists>("Lists").field("lists", &Lists::lists);
+        return cls;
+    }
+};
+
+// A stream naming one big string or one big item array many times: each record copy counts
+// against the read's budget, so a small file cannot ask for gigabytes of copies.
+TEST(RecordStream, ValuesNamedManyTimesAreBudgetedByBytes) {
+    constexpr size_t bigText = size_t{1} << 20;
+    auto strings = [](size_t names) {
+        auto r = std::make_shared<Robot>();
+        r->names.assign(names, "n");
+        auto graph = std::move(RecordStream::toGraph(r).value());
+        NrbfNode* big = graph.addString(std::string(bigText, 'x'));
+        auto* items = const_cast<NrbfNode*>(memberNode(memberNode(graph.root(), "names"), "_items"));
+        for (NrbfValue& v : items->values)
+            if (!v.isNull())
+                v = NrbfValue::ofNode(big);
+        return NrbfWriter::write(graph).value();
+    };
+    constexpr int32_t bigList = 1 << 16;
+    auto lists = [](size_t count) {
+        auto r = std::make_shared<Lists>();
+        r->lists.assign(count, {1});
+        auto graph = std::move(RecordStream::toGraph(r).value());
+        NrbfNode* big = graph.addArray(ArrayKind::SinglePrimitive, RecordCodec<int32_t>::type());
+        big->values.assign(bigList, NrbfValue::ofInt32(7));
+        const NrbfNode* outer = memberNode(memberNode(graph.root(), "lists"), "_items");
+        for (const NrbfValue& v : outer->values) {
+            if (v.isNull())
+                continue;
+            v.node->values[0] = NrbfValue::ofNode(big);      // _items
+            v.node->values[1] = NrbfValue::ofInt32(bigList); // _size
+        }
+        return NrbfWriter::write(graph).value();
+    };
+
+    auto fewStrings = RecordStream::read<Robot>(strings(4));
+    ASSERT_TRUE(fewStrings.ok()) << fewStrings.error();
+    EXPECT_EQ(fewStrings.value()->names.size(), 4u);
+    EXPECT_EQ(fewStrings.value()->names[3].size(), bigText);
+    auto fewLists = RecordStream::read<Lists>(lists(4));
+    ASSERT_TRUE(fewLists.ok()) << fewLists.error();
+    EXPECT_EQ(fewLists.value()->lists[3].size(), static_cast<size_t>(bigList));
+
+    const size_t budget = RecordReadContext::minCopyBytes;
+    const std::vector<uint8_t> manyStrings = strings(budget / bigText + 8);
+    const std::vector<uint8_t> manyLists = lists(budget / (bigList * sizeof(int32_t)) + 8);
+    EXPECT_LT(manyStrings.size(), 2 * bigText); // the text is in the stream once
+    EXPECT_LT(manyLists.size(), bigList * sizeof(int32_t) * 2);
+    const std::string stringsError = RecordStream::read<Robot>(manyStrings).error();
+    EXPECT_NE(stringsError.find("CustomRobotRecord.names: the records would take more than 64 MiB"),
+              std::string::npos)
+        << stringsError;
+    const std::string listsError = RecordStream::read<Lists>(manyLists).error();
+    EXPECT_NE(listsError.find("Lists.lists: the records would take more than 64 MiB"), std::string::npos)
+        << listsError;
+}
+
 struct Holder {
     std::vector<std::shared_ptr<Sound>> sounds;
     static const RecordClass<Holder>& recordClass() {
