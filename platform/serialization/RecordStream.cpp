@@ -14,8 +14,9 @@ SerialResult<bool> RecordStream::writeBytes(std::string_view path, const std::ve
 
 SerialResult<std::vector<uint8_t>> RecordStream::readBytes(std::string_view path) {
     std::vector<uint8_t> bytes;
-    if (!FileSystem::readAllBytes(path, bytes))
-        return SerialResult<std::vector<uint8_t>>::failure(fmt::format("cannot read {}", path));
+    if (const FileSystem::ReadResult read = FileSystem::readBytes(path, bytes); !read.ok())
+        return SerialResult<std::vector<uint8_t>>::failure(
+            fmt::format("cannot read {}: {}", path, read.error));
     return bytes;
 }
 
