@@ -1,4 +1,5 @@
 #include "content/DemoBattle.h"
+#include "foundation/Layers.h"
 #include "platform/core/Engine.h"
 #include "platform/core/EngineSystem.h"
 #include "platform/core/GameObject.h"
@@ -20,8 +21,8 @@
 // - the mixed demo (two teams of one of each preset unit, 18 units) and four such teams (36 units,
 //   with their projectiles, missiles, beams and blasts) aim at 30 times real time;
 // - the 100 Turtles again, each carrying 40 static parts with colliders below its body (stand-ins
-//   for a robot's blocks, inside its hull so the battle stays the same): a frame costs at most 10 %
-//   more than without them.
+//   for a robot's blocks, on a layer that meets nothing and no battle ray looks at, so the same
+//   battle is fought and the frames compare): a frame costs at most 10 % more than without them.
 // Also the share of a frame spent in physics (the simulation step with its contact callbacks), in
 // navigation (the agents), in the game's own code (components, routines, starts and destruction,
 // with the ray queries they cast) and in the other engine systems.
@@ -80,7 +81,7 @@ struct PhaseClocks {
     }
 };
 
-// Forty small blocks in a grid inside each unit's hull, fixed to its body.
+// Forty small blocks in a grid on each unit's hull, fixed to its body.
 void addStaticParts(DemoBattle& battle) {
     constexpr int kParts = 40;
     for (const Handle<Bot>& unit : battle.units()) {
@@ -90,7 +91,7 @@ void addStaticParts(DemoBattle& battle) {
         GameObject& owner = body->gameObject();
         for (int i = 0; i < kParts; ++i) {
             GameObject& part = GameObject::create("Part", owner);
-            part.setLayer(owner.layer());
+            part.setLayer(Layers::SELECTION_CIRCLE);
             part.transform().setLocalPosition(
                 {-0.6f + 0.3f * static_cast<float>(i % 5), 0.25f, -0.7f + 0.2f * static_cast<float>(i / 5)});
             part.addComponent<BoxCollider>().setSize({0.1f, 0.1f, 0.1f});

@@ -1,4 +1,5 @@
 #include "platform/core/CloneContext.h"
+#include "platform/core/Transform.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Handle.h"
@@ -45,6 +46,8 @@ std::unique_ptr<GameObject> CloneContext::copy(const GameObject& original) {
         c->gameObject_ = copy.get();
         c->type_ = component->type_;
         copies_.emplace(component->id().packed(), c.get());
+        if (copy->components_.empty())
+            copy->transform_ = static_cast<Transform*>(c.get());
         copy->components_.push_back(std::move(c));
     }
     copy->children_.reserve(original.children_.size());

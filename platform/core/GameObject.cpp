@@ -13,6 +13,7 @@ GameObject::GameObject(std::string name, bool withTransform) : name_(std::move(n
         auto t = std::make_unique<Transform>();
         t->type_ = &componentTypeOf<Transform>();
         t->gameObject_ = this;
+        transform_ = t.get();
         components_.push_back(std::move(t));
     }
 }
@@ -89,7 +90,7 @@ void GameObject::setLayer(int layer) {
 }
 
 Transform& GameObject::transform() const {
-    return static_cast<Transform&>(*components_[0]);
+    return *transform_;
 }
 
 size_t GameObject::indexOf(const Component& component) const {

@@ -26,7 +26,6 @@ void Transform::markDirty(bool reshaped) {
 }
 
 void Transform::markTreeDirty() {
-    ++changes_;
     // Invariant: below a dirty transform everything is dirty, so the walk stops there.
     if (dirty_)
         return;
@@ -214,7 +213,6 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
     std::unique_ptr<GameObject> owned = scene.detach(self);
     scene.link(std::move(owned), target);
     moveWatchCounts(parent(), true);
-    ++reparents_;
 
     if (worldPositionStays) {
         const Transform* p = parent();

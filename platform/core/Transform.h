@@ -75,10 +75,6 @@ public:
     size_t siblingIndex() const;
     void setSiblingIndex(size_t index);
 
-    // Goes up whenever any transform anywhere changes, so services can skip work when nothing moved.
-    static uint64_t changeCount() { return changes_; }
-    // Goes up whenever any object anywhere changes parent.
-    static uint64_t reparentCount() { return reparents_; }
 
 private:
     friend class Scene;
@@ -109,8 +105,6 @@ private:
     mutable Vector3 worldScale_ = Vector3::one();
     mutable bool dirty_ = true;
     mutable Watch watch_[TransformChanges::ChannelCount];
-    static inline uint64_t changes_ = 0;
-    static inline uint64_t reparents_ = 0;
 };
 
 } // namespace kx

@@ -11,6 +11,7 @@
 #include "platform/physics/Rigidbody.h"
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 
 #include <algorithm>
 
@@ -85,6 +86,12 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         return filter_.acceptsObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     }
 
+    // Whether a collider of a body could count at all: the others need no test.
+    bool acceptsChild(const btCollisionObject* object, int child) const {
+        const PhysicsShape* s = impl_.shapeOf(object, child);
+        return s && filter_.accepts(*s);
+    }
+
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         PhysicsShape* s = impl_.shapeOf(r.m_collisionObject, child);
@@ -122,7 +129,7 @@ class NearestRayWalk : public btBroadphaseRayCallback {
 public:
     static constexpr float kSlack = 0.1f;
 
-    NearestRayWalk(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result)
+    NearestRayWalk(const btVector3& from, const btVector3& to, RayCallback& result)
         : from_(from), result_(result) {
         fromTrans_.setIdentity();
         fromTrans_.setOrigin(from);
@@ -147,13 +154,71 @@ public:
         if (result_.m_closestHitFraction == btScalar(0.f))
             return false;
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        if (result_.needsCollision(object->getBroadphaseHandle()))
+        if (!result_.needsCollision(object->getBroadphaseHandle()))
+            return true;
+        if (object->getCollisionShape()->isCompound())
+            testCompound(*object);
+        else
             btCollisionWorld::rayTestSingle(fromTrans_, toTrans_, object, object->getCollisionShape(),
                                             object->getWorldTransform(), result_);
         return true;
     }
 
 private:
+    // Bullet's test of a compound, leaf by leaf in its tree's order, passing over the colliders the
+    // query would not count anyway (a robot's parts on other layers).
+    struct ChildResult : btCollisionWorld::RayResultCallback {
+        ChildResult(int child, btCollisionWorld::RayResultCallback& user) : child_(child), user_(user) {
+            m_closestHitFraction = user.m_closestHitFraction;
+            m_flags = user.m_flags;
+        }
+        bool needsCollision(btBroadphaseProxy* p) const override { return user_.needsCollision(p); }
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+            btCollisionWorld::LocalShapeInfo info;
+            info.m_shapePart = -1;
+            info.m_triangleIndex = child_;
+            if (!r.m_localShapeInfo)
+                r.m_localShapeInfo = &info;
+            const btScalar result = user_.addSingleResult(r, normalInWorldSpace);
+            m_closestHitFraction = user_.m_closestHitFraction;
+            return result;
+        }
+        int child_;
+        btCollisionWorld::RayResultCallback& user_;
+    };
+
+    struct ChildTester : btDbvt::ICollide {
+        NearestRayWalk& walk;
+        const btCollisionObject& object;
+        const btCompoundShape& compound;
+        ChildTester(NearestRayWalk& w, const btCollisionObject& o, const btCompoundShape& c)
+            : walk(w), object(o), compound(c) {}
+        void Process(const btDbvtNode* leaf) override { test(leaf->dataAsInt); }
+        void test(int i) {
+            if (!walk.result_.acceptsChild(&object, i))
+                return;
+            const btTransform childWorld = object.getWorldTransform() * compound.getChildTransform(i);
+            const btCollisionObjectWrapper child(nullptr, compound.getChildShape(i), &object, childWorld, -1,
+                                                 i);
+            ChildResult result(i, walk.result_);
+            btCollisionWorld::rayTestSingleInternal(walk.fromTrans_, walk.toTrans_, &child, result);
+        }
+    };
+
+    void testCompound(const btCollisionObject& object) {
+        const auto& compound = static_cast<const btCompoundShape&>(*object.getCollisionShape());
+        ChildTester tester(*this, object, compound);
+        if (const btDbvt* tree = compound.getDynamicAabbTree()) {
+            const btTransform& pose = object.getWorldTransform();
+            const btVector3 from = pose.inverseTimes(fromTrans_).getOrigin();
+            const btVector3 to = pose.inverseTimes(toTrans_).getOrigin();
+            btDbvt::rayTest(tree->m_root, from, to, tester);
+        } else {
+            for (int i = 0; i < compound.getNumChildShapes(); ++i)
+                tester.test(i);
+        }
+    }
+
     btScalar reach() const {
         const btScalar cut = result_.m_closestHitFraction * m_lambda_max + kSlack;
         return std::min(cut, m_lambda_max);
@@ -185,7 +250,7 @@ private:
     btVector3 from_;
     btTransform fromTrans_;
     btTransform toTrans_;
-    btCollisionWorld::RayResultCallback& result_;
+    RayCallback& result_;
 };
 
 std::vector<Found> castRay(Impl& impl, const Vector3& origin, const Vector3& direction, float maxDistance,

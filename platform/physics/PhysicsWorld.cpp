@@ -308,11 +308,21 @@ void PhysicsWorld::Impl::addMoveTarget(PhysicsBody& body) {
         moveTargets_.push_back(&body);
 }
 
-void PhysicsWorld::Impl::collectMoved(std::vector<PhysicsBody*>& movedBodies,
+const std::vector<TransformChanges::Change>& PhysicsWorld::Impl::takeChanges() {
+    const std::vector<TransformChanges::Change>& changes = moved_.take();
+    // Re-parented (or rescaled) subtrees may have changed owners: resolved at the next step.
+    for (const TransformChanges::Change& change : changes)
+        if (change.reshaped)
+            reshaped_.emplace_back(*const_cast<Transform*>(change.origin));
+    return changes;
+}
+
+void PhysicsWorld::Impl::collectMoved(const std::vector<TransformChanges::Change>& changes,
+                                      std::vector<PhysicsBody*>& movedBodies,
                                       std::vector<PhysicsShape*>& movedMovers) {
     movedBodies.clear();
     movedMovers.clear();
-    for (const TransformChanges::Change& change : moved_.take()) {
+    for (const TransformChanges::Change& change : changes) {
         watchedScratch_.clear();
         moved_.watchedBelow(*change.origin, watchedScratch_);
         for (const Transform* t : watchedScratch_)
@@ -427,7 +437,11 @@ void PhysicsWorld::Impl::wakeBodiesIn(const btVector3& min, const btVector3& max
 }
 
 void PhysicsWorld::Impl::resolveOwners() {
-    for (PhysicsShape* s : shapes) {
+    resolveOwners(shapes);
+}
+
+void PhysicsWorld::Impl::resolveOwners(const std::vector<PhysicsShape*>& candidates) {
+    for (PhysicsShape* s : candidates) {
         PhysicsBody* owner = s->canJoinBody() ? ownerFor(s->collider()) : nullptr;
         if (s->placed() && owner == s->owner() && s->trigger() == s->collider().isTrigger())
             continue;
@@ -435,6 +449,30 @@ void PhysicsWorld::Impl::resolveOwners() {
             s->unplace();
         s->place(owner);
     }
+}
+
+void PhysicsWorld::Impl::resolveReshapedOwners() {
+    // Every placed collider's transform, or its body's, is watched: the watched transforms below
+    // a reshaped origin carry every collider whose owner it could have changed.
+    std::vector<PhysicsShape*> candidates;
+    for (const Handle<Transform>& origin : reshaped_) {
+        if (!origin)
+            continue;
+        watchedScratch_.clear();
+        moved_.watchedBelow(*origin, watchedScratch_);
+        for (const Transform* t : watchedScratch_) {
+            const GameObject& object = t->gameObject();
+            for (size_t i = 1; i < object.componentCount(); ++i)
+                if (const auto* c = dynamic_cast<const Collider*>(&object.componentAt(i)); c && c->shape())
+                    candidates.push_back(c->shape());
+        }
+    }
+    reshaped_.clear();
+    // In the order of the full list, as a walk over every collider would meet them.
+    std::sort(candidates.begin(), candidates.end(),
+              [](const PhysicsShape* a, const PhysicsShape* b) { return a->slot < b->slot; });
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    resolveOwners(candidates);
 }
 
 void PhysicsWorld::Impl::orderBodiesByDepth() {
@@ -450,11 +488,15 @@ void PhysicsWorld::Impl::orderBodiesByDepth() {
 void PhysicsWorld::Impl::sync() {
     if (stepping_)
         return;
+    const std::vector<TransformChanges::Change>& changes = takeChanges();
     // Owners change only when bodies come and go (structureDirty_) or objects change parent.
-    if (structureDirty_ || reparentsSeen_ != Transform::reparentCount())
+    if (structureDirty_) {
         resolveOwners();
+        reshaped_.clear();
+    } else if (!reshaped_.empty()) {
+        resolveReshapedOwners();
+    }
     structureDirty_ = false;
-    reparentsSeen_ = Transform::reparentCount();
     if (layersSeen_ != GameObject::layerChangeCount())
         for (PhysicsShape* s : shapes)
             s->syncLayer();
@@ -463,7 +505,7 @@ void PhysicsWorld::Impl::sync() {
     for (PhysicsBody* b : bodies)
         if (b->rebuildIfDirty())
             replaced.push_back(b);
-    collectMoved(movedBodies_, movedMovers_);
+    collectMoved(changes, movedBodies_, movedMovers_);
     for (PhysicsBody* b : moveTargets_)
         movedBodies_.push_back(b);
     moveTargets_.clear();
@@ -490,7 +532,7 @@ void PhysicsWorld::Impl::syncForQuery() {
     if (moved_.empty())
         return; // nothing watched moved since the last look
     // Only what game code moved since; pending move targets wait for the step.
-    collectMoved(movedBodies_, movedMovers_);
+    collectMoved(takeChanges(), movedBodies_, movedMovers_);
     for (PhysicsBody* b : movedBodies_)
         if (!sameMatrix(b->watchedTransform()->localToWorldMatrix().m, b->lastMatrix()))
             b->syncFromTransform();

@@ -2,6 +2,8 @@
 
 // Internal: only platform/physics sources include this.
 
+#include "platform/core/Handle.h"
+#include "platform/core/Transform.h"
 #include "platform/core/TransformChanges.h"
 #include "platform/math/Vector3.h"
 #include "platform/physics/ContactTracker.h"
@@ -132,13 +134,17 @@ struct PhysicsWorld::Impl {
 private:
     // What moved since the last sync, in the order of the full lists (bodies, then movers, each
     // by slot), so that Bullet sees the same calls in the same order as a walk over everything.
-    void collectMoved(std::vector<PhysicsBody*>& movedBodies, std::vector<PhysicsShape*>& movedMovers);
+    const std::vector<TransformChanges::Change>& takeChanges();
+    void collectMoved(const std::vector<TransformChanges::Change>& changes,
+                      std::vector<PhysicsBody*>& movedBodies, std::vector<PhysicsShape*>& movedMovers);
     void collectWatchers(const Transform& t, const TransformChanges::Change& change,
                          std::vector<PhysicsBody*>& movedBodies,
                          std::vector<PhysicsShape*>& movedMovers) const;
     static bool ridesAlong(const PhysicsShape& shape, const TransformChanges::Change& change);
     void writeBack();
     void resolveOwners();
+    void resolveOwners(const std::vector<PhysicsShape*>& candidates);
+    void resolveReshapedOwners();
     void orderBodiesByDepth();
 
     std::unique_ptr<btOverlapFilterCallback> filter_;
@@ -149,7 +155,7 @@ private:
     std::vector<PhysicsBody*> movedBodies_;  // reused by each sync
     std::vector<PhysicsShape*> movedMovers_; // reused by each sync
     std::vector<const Transform*> watchedScratch_;
-    uint64_t reparentsSeen_ = 0;
+    std::vector<Handle<Transform>> reshaped_; // origins re-parented or rescaled since the last step
     uint64_t layersSeen_ = 0;
     std::vector<PhysicsBody*> writeOrder_;
     bool writeOrderDirty_ = true;
