@@ -205,24 +205,9 @@ TEST_F(PreferencesTest, SavesLeaveOnlyWholeFiles) {
     EXPECT_EQ(FileSystem::listFiles(root), std::vector<std::string>{root + "/prefs.json"});
 }
 
-// Something unreadable where the file should be: a folder stands for an I/O error even for root.
-struct Unreadable {
-    const char* what;
-    bool (*make)(const std::string& path);
-    bool (*stillThere)(const std::string& path);
-};
-const Unreadable unreadables[] = {
-    {.what = "a folder",
-     .make = [](const std::string& p) { return fs::create_directory(p); },
-     .stillThere = [](const std::string& p) { return fs::is_directory(p); }},
-    {.what = "a FIFO",
-     .make = [](const std::string& p) { return test::makeFifo(p); },
-     .stillThere = [](const std::string& p) { return fs::is_fifo(p); }},
-};
-
 TEST_F(PreferencesTest, AnUnreadableFileIsKeptAndNeverSavedOver) {
     test::NoHang guard;
-    for (const Unreadable& u : unreadables) {
+    for (const test::Unreadable& u : test::unreadables) {
         SCOPED_TRACE(u.what);
         ASSERT_TRUE(u.make(Preferences::filePath()));
         LogCapture log;
