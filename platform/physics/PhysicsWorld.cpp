@@ -32,6 +32,22 @@ private:
     Impl& impl_;
 };
 
+// Sorted by their place in the world's full list and without repeats, so that Bullet hears of
+// them in the order a walk over everything would have told it.
+template <typename T>
+void inListOrder(std::vector<T*>& items, size_t T::*slot) {
+    std::sort(items.begin(), items.end(), [slot](const T* a, const T* b) { return a->*slot < b->*slot; });
+    items.erase(std::unique(items.begin(), items.end()), items.end());
+}
+
+// The live colliders of one object.
+template <typename F>
+void forEachShape(const GameObject& object, F&& f) {
+    for (size_t i = 1; i < object.componentCount(); ++i) // [0] is the transform
+        if (const auto* c = dynamic_cast<const Collider*>(&object.componentAt(i)); c && c->shape())
+            f(*c->shape());
+}
+
 PhysicsBody* bodyEntry(const btCollisionObject* o) {
     return o->getUserIndex() == Impl::kBodyObject ? static_cast<PhysicsBody*>(o->getUserPointer()) : nullptr;
 }
@@ -328,12 +344,8 @@ void PhysicsWorld::Impl::collectMoved(const std::vector<TransformChanges::Change
         for (const Transform* t : watchedScratch_)
             collectWatchers(*t, change, movedBodies, movedMovers);
     }
-    auto bySlot = [](auto* a, auto* b) { return a->slot < b->slot; };
-    std::sort(movedBodies.begin(), movedBodies.end(), bySlot);
-    movedBodies.erase(std::unique(movedBodies.begin(), movedBodies.end()), movedBodies.end());
-    std::sort(movedMovers.begin(), movedMovers.end(),
-              [](const PhysicsShape* a, const PhysicsShape* b) { return a->moverSlot < b->moverSlot; });
-    movedMovers.erase(std::unique(movedMovers.begin(), movedMovers.end()), movedMovers.end());
+    inListOrder(movedBodies, &PhysicsBody::slot);
+    inListOrder(movedMovers, &PhysicsShape::moverSlot);
 }
 
 void PhysicsWorld::Impl::collectWatchers(const Transform& t, const TransformChanges::Change& change,
@@ -342,10 +354,10 @@ void PhysicsWorld::Impl::collectWatchers(const Transform& t, const TransformChan
     const GameObject& object = t.gameObject();
     if (PhysicsBody* b = bodyOf(object); b && b->watchedTransform() == &t)
         movedBodies.push_back(b);
-    for (size_t i = 1; i < object.componentCount(); ++i) // [0] is the transform
-        if (const auto* c = dynamic_cast<const Collider*>(&object.componentAt(i)))
-            if (PhysicsShape* s = c->shape(); s && isMover(*s) && !ridesAlong(*s, change))
-                movedMovers.push_back(s);
+    forEachShape(object, [&](PhysicsShape& s) {
+        if (isMover(s) && !ridesAlong(s, change))
+            movedMovers.push_back(&s);
+    });
 }
 
 bool PhysicsWorld::Impl::ridesAlong(const PhysicsShape& shape, const TransformChanges::Change& change) {
@@ -460,18 +472,11 @@ void PhysicsWorld::Impl::resolveReshapedOwners() {
             continue;
         watchedScratch_.clear();
         moved_.watchedBelow(*origin, watchedScratch_);
-        for (const Transform* t : watchedScratch_) {
-            const GameObject& object = t->gameObject();
-            for (size_t i = 1; i < object.componentCount(); ++i)
-                if (const auto* c = dynamic_cast<const Collider*>(&object.componentAt(i)); c && c->shape())
-                    candidates.push_back(c->shape());
-        }
+        for (const Transform* t : watchedScratch_)
+            forEachShape(t->gameObject(), [&](PhysicsShape& s) { candidates.push_back(&s); });
     }
     reshaped_.clear();
-    // In the order of the full list, as a walk over every collider would meet them.
-    std::sort(candidates.begin(), candidates.end(),
-              [](const PhysicsShape* a, const PhysicsShape* b) { return a->slot < b->slot; });
-    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    inListOrder(candidates, &PhysicsShape::slot);
     resolveOwners(candidates);
 }
 
@@ -506,12 +511,9 @@ void PhysicsWorld::Impl::sync() {
         if (b->rebuildIfDirty())
             replaced.push_back(b);
     collectMoved(changes, movedBodies_, movedMovers_);
-    for (PhysicsBody* b : moveTargets_)
-        movedBodies_.push_back(b);
+    movedBodies_.insert(movedBodies_.end(), moveTargets_.begin(), moveTargets_.end());
     moveTargets_.clear();
-    std::sort(movedBodies_.begin(), movedBodies_.end(),
-              [](const PhysicsBody* a, const PhysicsBody* b) { return a->slot < b->slot; });
-    movedBodies_.erase(std::unique(movedBodies_.begin(), movedBodies_.end()), movedBodies_.end());
+    inListOrder(movedBodies_, &PhysicsBody::slot);
     for (PhysicsBody* b : movedBodies_)
         b->syncFromTransform();
     for (PhysicsShape* s : movedMovers_)
