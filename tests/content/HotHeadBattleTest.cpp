@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace kx {
 namespace {
@@ -29,6 +30,17 @@ constexpr float BATTLE_LIMIT = 150.0f;
 class HotHeadBattleTest : public test::UnitBattleFixture {
 protected:
     void SetUp() override { UnitBattleFixture::SetUp(); }
+
+    // A HotHead and a Turtle 24 apart, facing each other, both woken for battle.
+    std::pair<HotHead&, Turtle&> facingEachOther() {
+        HotHead& hothead =
+            place<HotHead>(HotHeadTemplates::UNIT_INDEX, 0, {-12.0f, 0.0f, 0.0f}, Vector3::right());
+        Turtle& turtle = place<Turtle>(TurtleTemplates::UNIT_INDEX, 1, {12.0f, 0.0f, 0.0f}, Vector3::left());
+        engine.runFrame(STEP);
+        hothead.activateForBattle();
+        turtle.activateForBattle();
+        return {hothead, turtle};
+    }
 };
 
 // Inertia enough for the unit's torques, standing at its height, every animation within the timing
@@ -72,12 +84,7 @@ TEST_F(HotHeadBattleTest, AHotHeadAndATurtleFightToADeath) {
     // A fight whose head-butts land. With some seeds the HotHead ends up pressing its head against
     // the Turtle, so its triggers never enter it again, and pushes it off the field unhurt.
     Random::global().seed(2);
-    HotHead& hothead =
-        place<HotHead>(HotHeadTemplates::UNIT_INDEX, 0, {-12.0f, 0.0f, 0.0f}, Vector3::right());
-    Turtle& turtle = place<Turtle>(TurtleTemplates::UNIT_INDEX, 1, {12.0f, 0.0f, 0.0f}, Vector3::left());
-    engine.runFrame(STEP);
-    hothead.activateForBattle();
-    turtle.activateForBattle();
+    auto [hothead, turtle] = facingEachOther();
 
     for (float t = 0.0f; t < BATTLE_LIMIT && hothead.isAlive() && turtle.isAlive(); t += STEP)
         engine.runFrame(STEP);
@@ -98,12 +105,7 @@ TEST_F(HotHeadBattleTest, AHotHeadAndATurtleFightToADeath) {
 // After a jump it pauses, then backs away facing its enemy until it is out of jumping range or
 // has backed for 2 s, and charges again. The Turtle is held still, so only the HotHead moves.
 TEST_F(HotHeadBattleTest, AfterAJumpItBacksAwayFacingItsEnemy) {
-    HotHead& hothead =
-        place<HotHead>(HotHeadTemplates::UNIT_INDEX, 0, {-12.0f, 0.0f, 0.0f}, Vector3::right());
-    Turtle& turtle = place<Turtle>(TurtleTemplates::UNIT_INDEX, 1, {12.0f, 0.0f, 0.0f}, Vector3::left());
-    engine.runFrame(STEP);
-    hothead.activateForBattle();
-    turtle.activateForBattle();
+    auto [hothead, turtle] = facingEachOther();
     turtle.mainRgBody->setConstraints(FreezeAll);
     auto backing = [&] { return hothead.state == 2 && hothead.subState >= 2; };
     for (float t = 0.0f; t < BATTLE_LIMIT && hothead.isAlive() && !backing(); t += STEP)
