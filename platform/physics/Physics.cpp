@@ -14,6 +14,7 @@
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace kx {
 namespace {
@@ -120,11 +121,12 @@ private:
     bool all_;
 };
 
-// Bullet's own walk of a ray through the broadphase, cut short for the nearest hit: once a hit is
+// A walk of a ray through the broadphase for its nearest hit, nearest boxes first: once a hit is
 // found, boxes that the ray enters more than kSlack beyond it cannot hold a nearer one (every
-// collider lies inside its box), so they are not opened. The boxes still opened are opened in
-// Bullet's order and tested by Bullet's per-object test, so the nearest hit is the same to the bit;
-// only the far side of a long line-of-sight ray is no longer searched.
+// collider lies inside its box), so they are not opened. Each collider is tested by Bullet's own
+// per-object test, whose result does not depend on what was tested before, and a hit as near as
+// the best so far is still taken, so the nearest hit comes out the same to the bit in any order;
+// equal distances go to the older collider, as they do for every hit of a ray.
 class NearestRayWalk : public btBroadphaseRayCallback {
 public:
     static constexpr float kSlack = 0.1f;
@@ -146,27 +148,72 @@ public:
     }
 
     void walk(const btDbvtBroadphase& broadphase) {
+        // One walk at a time (queries never nest), so the queue's memory is kept between rays.
+        static std::vector<Entry> queue;
+        queue_ = &queue;
+        queue.clear();
         for (const btDbvt& tree : broadphase.m_sets)
-            walk(tree);
+            if (tree.m_root)
+                enter(tree.m_root);
+        while (!queue.empty()) {
+            std::pop_heap(queue.begin(), queue.end(), farther);
+            const Entry next = queue.back();
+            queue.pop_back();
+            if (next.distance > reach())
+                continue;
+            if (!next.node->isinternal()) {
+                process(static_cast<const btBroadphaseProxy*>(next.node->data));
+                continue;
+            }
+            enter(next.node->childs[0]);
+            enter(next.node->childs[1]);
+        }
     }
 
     bool process(const btBroadphaseProxy* proxy) override {
-        if (result_.m_closestHitFraction == btScalar(0.f))
-            return false;
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
         if (!result_.needsCollision(object->getBroadphaseHandle()))
             return true;
-        if (object->getCollisionShape()->isCompound())
+        if (object->getCollisionShape()->isCompound()) {
             testCompound(*object);
-        else
+        } else {
+            const TieAllowance tie(result_);
             btCollisionWorld::rayTestSingle(fromTrans_, toTrans_, object, object->getCollisionShape(),
                                             object->getWorldTransform(), result_);
+        }
         return true;
     }
 
 private:
-    // Bullet's test of a compound, leaf by leaf in its tree's order, passing over the colliders the
-    // query would not count anyway (a robot's parts on other layers).
+    struct Entry {
+        const btDbvtNode* node;
+        btScalar distance;
+    };
+    static bool farther(const Entry& a, const Entry& b) { return a.distance > b.distance; }
+
+    // Bullet's tests take only hits nearer than the best so far; for the duration of one test the
+    // bar is raised a hair so that a hit exactly as near comes through too.
+    struct TieAllowance {
+        explicit TieAllowance(btCollisionWorld::RayResultCallback& r)
+            : result(r), best(r.m_closestHitFraction) {
+            result.m_closestHitFraction = std::nextafter(best, btScalar(2));
+        }
+        ~TieAllowance() { result.m_closestHitFraction = std::min(result.m_closestHitFraction, best); }
+        btCollisionWorld::RayResultCallback& result;
+        btScalar best;
+    };
+
+    void enter(const btDbvtNode* node) {
+        const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
+        btScalar distance = 1.f;
+        if (btRayAabb2(from_, m_rayDirectionInverse, m_signs, bounds, distance, 0.f, reach())) {
+            queue_->push_back({node, std::max(distance, btScalar(0))});
+            std::push_heap(queue_->begin(), queue_->end(), farther);
+        }
+    }
+
+    // Bullet's test of a compound, leaf by leaf, passing over the colliders the query would not
+    // count anyway (a robot's parts on other layers).
     struct ChildResult : btCollisionWorld::RayResultCallback {
         ChildResult(int child, btCollisionWorld::RayResultCallback& user) : child_(child), user_(user) {
             m_closestHitFraction = user.m_closestHitFraction;
@@ -200,6 +247,7 @@ private:
             const btTransform childWorld = object.getWorldTransform() * compound.getChildTransform(i);
             const btCollisionObjectWrapper child(nullptr, compound.getChildShape(i), &object, childWorld, -1,
                                                  i);
+            const TieAllowance tie(walk.result_);
             ChildResult result(i, walk.result_);
             btCollisionWorld::rayTestSingleInternal(walk.fromTrans_, walk.toTrans_, &child, result);
         }
@@ -224,33 +272,11 @@ private:
         return std::min(cut, m_lambda_max);
     }
 
-    void walk(const btDbvt& tree) {
-        if (!tree.m_root)
-            return;
-        // One walk at a time (queries never nest), so the stack's memory is kept between rays.
-        static std::vector<const btDbvtNode*> stack_;
-        stack_.clear();
-        stack_.push_back(tree.m_root);
-        while (!stack_.empty()) {
-            const btDbvtNode* node = stack_.back();
-            stack_.pop_back();
-            const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
-            btScalar entry = 1.f;
-            if (!btRayAabb2(from_, m_rayDirectionInverse, m_signs, bounds, entry, 0.f, reach()))
-                continue;
-            if (node->isinternal()) {
-                stack_.push_back(node->childs[0]);
-                stack_.push_back(node->childs[1]);
-            } else {
-                process(static_cast<const btBroadphaseProxy*>(node->data));
-            }
-        }
-    }
-
     btVector3 from_;
     btTransform fromTrans_;
     btTransform toTrans_;
     RayCallback& result_;
+    std::vector<Entry>* queue_ = nullptr;
 };
 
 std::vector<Found> castRay(Impl& impl, const Vector3& origin, const Vector3& direction, float maxDistance,

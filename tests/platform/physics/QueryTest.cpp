@@ -70,6 +70,28 @@ TEST(QueryTest, RaycastFindsTheFirstHitAndAllHitsNearestFirst) {
     EXPECT_FALSE(Physics::raycast({0, 0, 0}, {0, 0, 0}, hit)); // no direction, no hit
 }
 
+// Colliders the ray meets at the same distance: the oldest is the hit, whatever order the
+// broadphase keeps them in, and the nearest-hit query agrees with the first of all hits.
+TEST(QueryTest, EqualDistancesGoToTheOldestCollider) {
+    Engine engine;
+    for (int i = 0; i < 6; ++i) {
+        box("twin" + std::to_string(i), {2, 0, 0});
+        box("aside" + std::to_string(i), {2, 3.0f + float(i), 0}); // reshapes the tree between twins
+    }
+    GameObject& robot = GameObject::create("robot");
+    robot.transform().setPosition({6, 0, 0});
+    body(robot).setUseGravity(false);
+    for (int i = 0; i < 3; ++i)
+        GameObject::create("part" + std::to_string(i), robot).addComponent<BoxCollider>();
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast({0, 0, 0}, {1, 0, 0}, hit));
+    EXPECT_EQ(hit.gameObject()->name(), "twin0");
+    EXPECT_EQ(Physics::raycastAll({0, 0, 0}, {1, 0, 0})[0].gameObject()->name(), "twin0");
+    ASSERT_TRUE(Physics::raycast({10, 0, 0}, {-1, 0, 0}, hit));
+    EXPECT_EQ(hit.gameObject()->name(), "part0");
+}
+
 TEST(QueryTest, LayerMaskSelectsTheLayersHit) {
     Engine engine;
     box("near", {2, 0, 0}).setLayer(5);
