@@ -148,26 +148,12 @@ public:
     }
 
     void walk(const btDbvtBroadphase& broadphase) {
-        // One walk at a time (queries never nest), so the queue's memory is kept between rays.
-        static std::vector<Entry> queue;
-        queue_ = &queue;
-        queue.clear();
+        // One walk at a time (queries never nest), so the stack's memory is kept between rays.
+        static std::vector<Entry> stack;
+        stack_ = &stack;
         for (const btDbvt& tree : broadphase.m_sets)
             if (tree.m_root)
-                enter(tree.m_root);
-        while (!queue.empty()) {
-            std::pop_heap(queue.begin(), queue.end(), farther);
-            const Entry next = queue.back();
-            queue.pop_back();
-            if (next.distance > reach())
-                continue;
-            if (!next.node->isinternal()) {
-                process(static_cast<const btBroadphaseProxy*>(next.node->data));
-                continue;
-            }
-            enter(next.node->childs[0]);
-            enter(next.node->childs[1]);
-        }
+                walk(tree.m_root);
     }
 
     bool process(const btBroadphaseProxy* proxy) override {
@@ -189,7 +175,6 @@ private:
         const btDbvtNode* node;
         btScalar distance;
     };
-    static bool farther(const Entry& a, const Entry& b) { return a.distance > b.distance; }
 
     // Bullet's tests take only hits nearer than the best so far; for the duration of one test the
     // bar is raised a hair so that a hit exactly as near comes through too.
@@ -203,13 +188,48 @@ private:
         btScalar best;
     };
 
-    void enter(const btDbvtNode* node) {
+    // Depth first, the nearer child first; a box is opened only if the ray still enters it near
+    // enough once its turn comes.
+    void walk(const btDbvtNode* root) {
+        std::vector<Entry>& stack = *stack_;
+        stack.clear();
+        push(root);
+        while (!stack.empty()) {
+            const Entry next = stack.back();
+            stack.pop_back();
+            if (next.distance > reach())
+                continue;
+            if (!next.node->isinternal()) {
+                process(static_cast<const btBroadphaseProxy*>(next.node->data));
+                continue;
+            }
+            const btDbvtNode* near = next.node->childs[0];
+            const btDbvtNode* far = next.node->childs[1];
+            btScalar nearDistance = entry(near);
+            btScalar farDistance = entry(far);
+            if (farDistance < nearDistance) {
+                std::swap(near, far);
+                std::swap(nearDistance, farDistance);
+            }
+            push(far, farDistance);
+            push(near, nearDistance);
+        }
+    }
+
+    static constexpr btScalar kMissed = BT_LARGE_FLOAT;
+
+    btScalar entry(const btDbvtNode* node) const {
         const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
         btScalar distance = 1.f;
-        if (btRayAabb2(from_, m_rayDirectionInverse, m_signs, bounds, distance, 0.f, reach())) {
-            queue_->push_back({node, std::max(distance, btScalar(0))});
-            std::push_heap(queue_->begin(), queue_->end(), farther);
-        }
+        if (!btRayAabb2(from_, m_rayDirectionInverse, m_signs, bounds, distance, 0.f, reach()))
+            return kMissed;
+        return std::max(distance, btScalar(0));
+    }
+
+    void push(const btDbvtNode* node) { push(node, entry(node)); }
+    void push(const btDbvtNode* node, btScalar distance) {
+        if (distance != kMissed)
+            stack_->push_back({node, distance});
     }
 
     // Bullet's test of a compound, leaf by leaf, passing over the colliders the query would not
@@ -276,7 +296,7 @@ private:
     btTransform fromTrans_;
     btTransform toTrans_;
     RayCallback& result_;
-    std::vector<Entry>* queue_ = nullptr;
+    std::vector<Entry>* stack_ = nullptr;
 };
 
 std::vector<Found> castRay(Impl& impl, const Vector3& origin, const Vector3& direction, float maxDistance,
