@@ -26,10 +26,13 @@ void Transform::markDirty(bool reshaped) {
 }
 
 void Transform::markTreeDirty() {
-    // Invariant: below a dirty transform everything is dirty, so the walk stops there.
-    if (dirty_)
-        return;
+    // Invariant: below a dirty transform everything is dirty, and only a clean transform can have
+    // clean children; the walk goes down only where a child was read since, so a moving body
+    // with parts nobody looked at costs one step.
     dirty_ = true;
+    if (!cleanBelow_)
+        return;
+    cleanBelow_ = false;
     GameObject& go = gameObject();
     for (size_t i = 0; i < go.childCount(); ++i)
         go.child(i).transform().markTreeDirty();
@@ -42,6 +45,7 @@ void Transform::updateWorld() const {
     const Matrix4x4 local = Matrix4x4::trs(localPosition_, localRotation_, localScale_);
     if (p) {
         world_ = p->localToWorldMatrix() * local;
+        p->cleanBelow_ = true;
         worldRotation_ = Quaternion::normalize(p->worldRotation_ * localRotation_);
         worldScale_ = Vector3::scale(p->worldScale_, localScale_);
     } else {

@@ -75,7 +75,6 @@ public:
     size_t siblingIndex() const;
     void setSiblingIndex(size_t index);
 
-
 private:
     friend class Scene;
     friend class TransformChanges;
@@ -104,6 +103,7 @@ private:
     mutable Quaternion worldRotation_;
     mutable Vector3 worldScale_ = Vector3::one();
     mutable bool dirty_ = true;
+    mutable bool cleanBelow_ = false; // a child's world pose was worked out since this one last changed
     mutable Watch watch_[TransformChanges::ChannelCount];
 };
 

@@ -43,7 +43,9 @@ struct Filter {
     bool acceptsObject(const btCollisionObject* o) const {
         if (o->getUserIndex() == Impl::kShapeObject)
             return accepts(*static_cast<const PhysicsShape*>(o->getUserPointer()));
-        return o->getUserIndex() == Impl::kBodyObject;
+        if (o->getUserIndex() == Impl::kBodyObject)
+            return mask & static_cast<const PhysicsBody*>(o->getUserPointer())->solidLayers();
+        return false;
     }
 };
 

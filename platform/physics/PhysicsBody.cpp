@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BulletMath.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsShape.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 #include "platform/physics/Rigidbody.h"
@@ -200,7 +201,18 @@ PhysicsShape* PhysicsBody::solidAt(int childIndex) const {
     return solids_[static_cast<size_t>(childIndex)];
 }
 
+uint32_t PhysicsBody::solidLayers() const {
+    if (solidLayersSeen_ != GameObject::layerChangeCount()) {
+        solidLayers_ = 0;
+        for (const PhysicsShape* s : solids_)
+            solidLayers_ |= 1u << s->collider().gameObject().layer();
+        solidLayersSeen_ = GameObject::layerChangeCount();
+    }
+    return solidLayers_;
+}
+
 void PhysicsBody::rebuildCompound() {
+    solidLayersSeen_ = ~uint64_t(0);
     auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(solids_.size()));
     const Transform& t = *transform_;
     const btTransform toNative = principal_.inverse();

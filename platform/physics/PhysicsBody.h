@@ -59,6 +59,9 @@ public:
     const std::vector<PhysicsShape*>& solids() const { return solids_; }
     // Solid colliders and triggers.
     std::vector<PhysicsShape*> shapes() const;
+    // The layers its solid colliders are on now, as a mask: queries pass over bodies they would
+    // not count without opening them.
+    uint32_t solidLayers() const;
     // The collider behind a manifold or query child index on this body.
     PhysicsShape* solidAt(int childIndex) const;
     // Moves the compound child of shape to its collider's current pose relative to the object.
@@ -130,6 +133,8 @@ private:
     btVector3 startLinear_{0, 0, 0};
     btVector3 startAngular_{0, 0, 0};
     float dampingDt_ = -1.0f;
+    mutable uint32_t solidLayers_ = 0;
+    mutable uint64_t solidLayersSeen_ = ~uint64_t(0); // the layer change count they were read at
 };
 
 } // namespace kx

@@ -378,6 +378,16 @@ TEST_F(ChainTest, WorldCacheFollowsAncestorChanges) {
     EXPECT_NEAR3(tc.position(), Vector3(0, 10, 2));
     other.transform().setLocalPosition({0, 20, 0});
     EXPECT_NEAR3(tc.localToWorldMatrix().getPosition(), Vector3(0, 20, 2));
+
+    // Siblings read at different times both follow their parent.
+    GameObject& d = GameObject::create("d", b);
+    d.transform().setLocalPosition({1, 0, 0});
+    EXPECT_NEAR3(d.transform().position(), Vector3(1, 20, 1));
+    other.transform().setLocalPosition({0, 30, 0});
+    EXPECT_NEAR3(tc.position(), Vector3(0, 30, 2));
+    other.transform().setLocalPosition({0, 40, 0});
+    EXPECT_NEAR3(d.transform().position(), Vector3(1, 40, 1));
+    EXPECT_NEAR3(tc.position(), Vector3(0, 40, 2));
 }
 
 } // namespace
