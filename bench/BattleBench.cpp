@@ -1,12 +1,12 @@
 #include "content/DemoBattle.h"
-#include "foundation/Layers.h"
+#include "foundation/core/Layers.h"
 #include "platform/core/Engine.h"
 #include "platform/core/EngineSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
-#include "units/Bot.h"
+#include "units/core/Bot.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-#include "foundation/ShopRegistry.h"
+#include "foundation/progress/ShopRegistry.h"
 #include "platform/base/Random.h"
 #include "platform/serialization/RecordStream.h"
 #include "robots/CustomKranixRecord.h"

@@ -13,7 +13,7 @@
 #include "content/templates/LuminosTemplate.h"
 #include "content/templates/SaudanTemplate.h"
 #include "content/templates/TurtleTemplate.h"
-#include "foundation/GameSettings.h"
+#include "foundation/settings/GameSettings.h"
 #include "platform/core/SceneManager.h"
 
 #include <string>

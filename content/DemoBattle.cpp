@@ -7,8 +7,8 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "sandbox/SandboxMainScript.h"
-#include "units/BattleStats.h"
-#include "units/Bot.h"
+#include "units/core/Bot.h"
+#include "units/weapons/BattleStats.h"
 
 #include <fmt/format.h>
 

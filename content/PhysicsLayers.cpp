@@ -1,6 +1,6 @@
 #include "content/PhysicsLayers.h"
 
-#include "foundation/Layers.h"
+#include "foundation/core/Layers.h"
 #include "platform/physics/Physics.h"
 
 #include <utility>

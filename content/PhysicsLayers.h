@@ -8,7 +8,7 @@ namespace kx {
 // physics world, so call it once the engine exists.
 void registerPhysicsLayers();
 
-// The name of a layer of foundation/Layers.h; "" for a layer the game does not use.
+// The name of a layer of foundation/core/Layers.h; "" for a layer the game does not use.
 std::string_view physicsLayerName(int layer);
 // The layer of a name, or -1.
 int physicsLayerFromName(std::string_view name);

@@ -1,7 +1,7 @@
 // Writes the fuzzers' seeds: into DIR/stream record streams (test records with lists, tables,
 // nested and shared records, nulls; and one file of each kind the game loads), into DIR/json the
 // JSON dumps of the game's files, each in the form `records write` takes.
-#include "foundation/ShopRegistry.h"
+#include "foundation/progress/ShopRegistry.h"
 #include "platform/serialization/OrderedMap.h"
 #include "platform/serialization/RecordClass.h"
 #include "platform/serialization/RecordJson.h"

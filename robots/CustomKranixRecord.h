@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/PropertyTable.h"
+#include "foundation/core/PropertyTable.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 #include "robots/CustomKranixAIFunction.h"

@@ -1,7 +1,7 @@
 #include "robots/PlasmaBeam.h"
 
-#include "foundation/Layers.h"
-#include "foundation/Utils.h"
+#include "foundation/core/Layers.h"
+#include "foundation/core/Utils.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
@@ -14,10 +14,10 @@
 #include "platform/physics/SphereCollider.h"
 #include "sandbox/Block.h"
 #include "sandbox/SandboxMainScript.h"
-#include "units/Bot.h"
-#include "units/BotComponent.h"
-#include "units/BotComponentDamageTaker.h"
-#include "units/WeaponEffects.h"
+#include "units/core/Bot.h"
+#include "units/core/BotComponent.h"
+#include "units/core/BotComponentDamageTaker.h"
+#include "units/weapons/WeaponEffects.h"
 
 #include <algorithm>
 

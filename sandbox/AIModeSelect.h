@@ -1,6 +1,6 @@
 #pragma once
 
-#include "units/AIMode.h"
+#include "units/core/AIMode.h"
 
 namespace kx {
 

@@ -1,7 +1,7 @@
 #include "sandbox/Block.h"
 
-#include "foundation/AudioMaster.h"
-#include "foundation/ShortSoundsPlayer.h"
+#include "foundation/audio/AudioMaster.h"
+#include "foundation/audio/ShortSoundsPlayer.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/effects/ParticleSystem.h"

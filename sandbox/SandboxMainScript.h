@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/Layers.h"
-#include "foundation/SandboxState.h"
+#include "foundation/core/Layers.h"
+#include "foundation/core/SandboxState.h"
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 

@@ -1,6 +1,6 @@
 #include "sandbox/TimeManager.h"
 
-#include "foundation/AudioMaster.h"
+#include "foundation/audio/AudioMaster.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"

@@ -1,8 +1,8 @@
 #include "content/prefabs/AudioMasterPrefab.h"
 
-#include "foundation/AudioLord.h"
-#include "foundation/AudioMaster.h"
-#include "foundation/ShortSoundsPlayer.h"
+#include "foundation/audio/AudioLord.h"
+#include "foundation/audio/AudioMaster.h"
+#include "foundation/audio/ShortSoundsPlayer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 

@@ -1,6 +1,6 @@
 #include "content/prefabs/CameraRigPrefab.h"
 
-#include "foundation/CameraController.h"
+#include "foundation/camera/CameraController.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"

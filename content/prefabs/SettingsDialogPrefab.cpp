@@ -1,9 +1,9 @@
 #include "content/prefabs/SettingsDialogPrefab.h"
 
-#include "foundation/GameSettings.h"
-#include "foundation/LabelText.h"
-#include "foundation/SettingRows.h"
-#include "foundation/SettingsPopUp.h"
+#include "foundation/settings/GameSettings.h"
+#include "foundation/settings/SettingRows.h"
+#include "foundation/settings/SettingsPopUp.h"
+#include "foundation/text/LabelText.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"

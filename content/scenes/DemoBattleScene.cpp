@@ -9,8 +9,8 @@
 #include "content/templates/LuminosTemplate.h"
 #include "content/templates/SaudanTemplate.h"
 #include "content/templates/TurtleTemplate.h"
-#include "foundation/Layers.h"
-#include "foundation/PrefabsManager.h"
+#include "foundation/catalogue/PrefabsManager.h"
+#include "foundation/core/Layers.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Quaternion.h"
@@ -19,7 +19,7 @@
 #include "sandbox/Map.h"
 #include "sandbox/MapManager.h"
 #include "sandbox/SandboxMainScript.h"
-#include "units/Bot.h"
+#include "units/core/Bot.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/math/Vector3.h"
-#include "units/AIMode.h"
+#include "units/core/AIMode.h"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "content/templates/EffectTemplates.h"
 #include "content/templates/TemplateParts.h"
-#include "foundation/Layers.h"
+#include "foundation/core/Layers.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
@@ -13,14 +13,14 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/MeshRenderer.h"
-#include "units/AntiMissileShield.h"
-#include "units/Berserker.h"
-#include "units/BerserkerAntiMissileHandler.h"
-#include "units/BotDamageTaker.h"
-#include "units/BulletShooter.h"
-#include "units/FootSetter.h"
-#include "units/JointAngleCopy.h"
-#include "units/TeamColourSetter2.h"
+#include "units/core/BotDamageTaker.h"
+#include "units/core/TeamColourSetter2.h"
+#include "units/motion/FootSetter.h"
+#include "units/motion/JointAngleCopy.h"
+#include "units/presets/Berserker.h"
+#include "units/presets/BerserkerAntiMissileHandler.h"
+#include "units/weapons/AntiMissileShield.h"
+#include "units/weapons/BulletShooter.h"
 
 #include <array>
 #include <string>

@@ -3,7 +3,7 @@
 #include "content/templates/EffectTemplates.h"
 #include "content/templates/TemplateParts.h"
 #include "content/templates/TurtleTemplate.h"
-#include "foundation/Layers.h"
+#include "foundation/core/Layers.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
@@ -13,10 +13,10 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/MeshRenderer.h"
-#include "units/BotDamageTaker.h"
-#include "units/BulletShooter.h"
-#include "units/TeamColourSetter2.h"
-#include "units/WalkingStandIn.h"
+#include "units/core/BotDamageTaker.h"
+#include "units/core/TeamColourSetter2.h"
+#include "units/motion/WalkingStandIn.h"
+#include "units/weapons/BulletShooter.h"
 
 #include <array>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "units/Droid.h"
+#include "units/presets/Droid.h"
 
 namespace kx {
 

@@ -3,8 +3,8 @@
 #include "content/templates/EffectTemplates.h"
 #include "content/templates/TemplateParts.h"
 #include "content/templates/TurtleTemplate.h"
-#include "foundation/Layers.h"
-#include "foundation/PrefabsManager.h"
+#include "foundation/catalogue/PrefabsManager.h"
+#include "foundation/core/Layers.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
@@ -16,11 +16,11 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/MeshRenderer.h"
-#include "units/BotComponentDamageTaker.h"
-#include "units/BotDamageTaker.h"
-#include "units/ForceShieldBotComponent.h"
-#include "units/Forcher.h"
-#include "units/TeamColourSetter2.h"
+#include "units/core/BotComponentDamageTaker.h"
+#include "units/core/BotDamageTaker.h"
+#include "units/core/TeamColourSetter2.h"
+#include "units/presets/ForceShieldBotComponent.h"
+#include "units/presets/Forcher.h"
 
 #include <array>
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "content/templates/TemplateParts.h"
 #include "content/templates/TurtleTemplate.h"
-#include "foundation/Layers.h"
+#include "foundation/core/Layers.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
@@ -12,14 +12,14 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/MeshRenderer.h"
-#include "units/BotComponentDamageTaker.h"
-#include "units/BotDamageTaker.h"
-#include "units/FootSetter.h"
-#include "units/HotHead.h"
-#include "units/HotHeadBotComponent.h"
-#include "units/HotHeadHitMaster.h"
-#include "units/HotHeadHitTrigger.h"
-#include "units/TeamColourSetter2.h"
+#include "units/core/BotComponentDamageTaker.h"
+#include "units/core/BotDamageTaker.h"
+#include "units/core/TeamColourSetter2.h"
+#include "units/motion/FootSetter.h"
+#include "units/presets/HotHead.h"
+#include "units/presets/HotHeadBotComponent.h"
+#include "units/presets/HotHeadHitMaster.h"
+#include "units/presets/HotHeadHitTrigger.h"
 
 #include <array>
 #include <memory>

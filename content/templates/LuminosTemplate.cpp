@@ -1,7 +1,7 @@
 #include "content/templates/LuminosTemplate.h"
 
 #include "content/templates/TemplateParts.h"
-#include "foundation/Layers.h"
+#include "foundation/core/Layers.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
@@ -14,9 +14,9 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/MeshRenderer.h"
 #include "robots/PlasmaBeam.h"
-#include "units/BotDamageTaker.h"
-#include "units/Luminos.h"
-#include "units/TeamColourSetter2.h"
+#include "units/core/BotDamageTaker.h"
+#include "units/core/TeamColourSetter2.h"
+#include "units/presets/Luminos.h"
 
 #include <array>
 #include <cmath>

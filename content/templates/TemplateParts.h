@@ -8,7 +8,7 @@
 #include "platform/physics/PhysicMaterial.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
-#include "units/WalkingStandIn.h"
+#include "units/motion/WalkingStandIn.h"
 
 #include <functional>
 #include <initializer_list>

@@ -2,9 +2,9 @@
 
 #include "content/templates/EffectTemplates.h"
 #include "content/templates/TemplateParts.h"
-#include "foundation/Layers.h"
-#include "foundation/PrefabsManager.h"
-#include "foundation/Utils.h"
+#include "foundation/catalogue/PrefabsManager.h"
+#include "foundation/core/Layers.h"
+#include "foundation/core/Utils.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
@@ -15,12 +15,12 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/MeshRenderer.h"
-#include "units/BotDamageTaker.h"
-#include "units/BulletShooter.h"
-#include "units/Footstep.h"
-#include "units/JointAngleCopy.h"
-#include "units/TeamColourSetter2.h"
-#include "units/Turtle.h"
+#include "units/core/BotDamageTaker.h"
+#include "units/core/TeamColourSetter2.h"
+#include "units/motion/Footstep.h"
+#include "units/motion/JointAngleCopy.h"
+#include "units/presets/Turtle.h"
+#include "units/weapons/BulletShooter.h"
 
 #include <array>
 #include <memory>

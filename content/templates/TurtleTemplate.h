@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/navigation/NavMeshAgentType.h"
-#include "units/WalkingStandIn.h"
+#include "units/motion/WalkingStandIn.h"
 
 #include <string>
 #include <vector>

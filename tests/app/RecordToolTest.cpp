@@ -1,6 +1,6 @@
 #include "app/RecordTool.h"
 
-#include "foundation/ShopRegistry.h"
+#include "foundation/progress/ShopRegistry.h"
 #include "platform/serialization/NrbfWriter.h"
 #include "platform/serialization/RecordJson.h"
 #include "robots/CustomKranixRecord.h"

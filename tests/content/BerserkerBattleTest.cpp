@@ -5,13 +5,13 @@
 #include "content/templates/TurtleTemplate.h"
 #include "platform/core/Resources.h"
 #include "platform/physics/ConfigurableJoint.h"
-#include "units/AntiMissileShield.h"
-#include "units/Berserker.h"
-#include "units/BerserkerAntiMissileHandler.h"
-#include "units/BulletShooter.h"
-#include "units/EnemyDetector.h"
-#include "units/InterceptionMissile.h"
-#include "units/Turtle.h"
+#include "units/perception/EnemyDetector.h"
+#include "units/presets/Berserker.h"
+#include "units/presets/BerserkerAntiMissileHandler.h"
+#include "units/presets/Turtle.h"
+#include "units/weapons/AntiMissileShield.h"
+#include "units/weapons/BulletShooter.h"
+#include "units/weapons/InterceptionMissile.h"
 
 #include <gtest/gtest.h>
 

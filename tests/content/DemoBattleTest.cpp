@@ -1,9 +1,9 @@
 #include "content/DemoBattle.h"
 #include "content/templates/EffectTemplates.h"
 #include "platform/core/Resources.h"
-#include "units/Bot.h"
-#include "units/Bullet.h"
-#include "units/Turtle.h"
+#include "units/core/Bot.h"
+#include "units/presets/Turtle.h"
+#include "units/weapons/Bullet.h"
 
 #include <gtest/gtest.h>
 

@@ -5,10 +5,10 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "sandbox/SandboxMainScript.h"
-#include "units/BulletShooter.h"
-#include "units/Droid.h"
-#include "units/EnemyDetector.h"
-#include "units/Turtle.h"
+#include "units/perception/EnemyDetector.h"
+#include "units/presets/Droid.h"
+#include "units/presets/Turtle.h"
+#include "units/weapons/BulletShooter.h"
 
 #include "UnitBattleFixture.h"
 

@@ -1,14 +1,14 @@
 #include "content/templates/ElectroSlingTemplate.h"
-#include "foundation/Utils.h"
+#include "foundation/core/Utils.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "sandbox/SandboxMainScript.h"
-#include "units/ElectroSling.h"
-#include "units/EnemyDetector.h"
-#include "units/Turtle.h"
+#include "units/perception/EnemyDetector.h"
+#include "units/presets/ElectroSling.h"
+#include "units/presets/Turtle.h"
 
 #include "UnitBattleFixture.h"
 

@@ -1,12 +1,12 @@
 #include "UnitBattleFixture.h"
 
 #include "content/templates/IronfistTemplate.h"
-#include "units/EnemyDetector.h"
-#include "units/Ironfist.h"
-#include "units/IronfistExplosionCreator.h"
-#include "units/Turtle.h"
+#include "units/perception/EnemyDetector.h"
+#include "units/presets/Ironfist.h"
+#include "units/presets/IronfistExplosionCreator.h"
+#include "units/presets/Turtle.h"
 
-#include "foundation/Utils.h"
+#include "foundation/core/Utils.h"
 
 namespace kx::test {
 namespace {

@@ -2,15 +2,15 @@
 
 #include "content/templates/LuminosTemplate.h"
 #include "content/templates/TurtleTemplate.h"
-#include "foundation/PrefabsManager.h"
+#include "foundation/catalogue/PrefabsManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/SphereCollider.h"
 #include "robots/PlasmaBeam.h"
-#include "units/EnemyDetector.h"
-#include "units/Luminos.h"
-#include "units/Turtle.h"
+#include "units/perception/EnemyDetector.h"
+#include "units/presets/Luminos.h"
+#include "units/presets/Turtle.h"
 
 #include <gtest/gtest.h>
 

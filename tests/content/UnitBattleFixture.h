@@ -2,8 +2,8 @@
 
 #include "content/Content.h"
 #include "content/templates/TurtleTemplate.h"
-#include "foundation/Layers.h"
-#include "foundation/PrefabsManager.h"
+#include "foundation/catalogue/PrefabsManager.h"
+#include "foundation/core/Layers.h"
 #include "platform/animation/Animator.h"
 #include "platform/base/Random.h"
 #include "platform/core/Engine.h"
@@ -15,9 +15,9 @@
 #include "platform/physics/Rigidbody.h"
 #include "sandbox/MapManager.h"
 #include "sandbox/SandboxMainScript.h"
-#include "units/Bot.h"
-#include "units/BotComponentDamageTaker.h"
-#include "units/BotDamageTaker.h"
+#include "units/core/Bot.h"
+#include "units/core/BotComponentDamageTaker.h"
+#include "units/core/BotDamageTaker.h"
 
 #include <gtest/gtest.h>
 

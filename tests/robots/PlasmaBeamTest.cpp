@@ -1,6 +1,6 @@
-#include "../units/UnitTestKit.h"
+#include "tests/support/UnitTestKit.h"
 
-#include "foundation/Layers.h"
+#include "foundation/core/Layers.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -11,7 +11,7 @@
 #include "platform/physics/SphereCollider.h"
 #include "robots/PlasmaBeam.h"
 #include "sandbox/Block.h"
-#include "units/BotComponentDamageTaker.h"
+#include "units/core/BotComponentDamageTaker.h"
 
 #include <gtest/gtest.h>
 

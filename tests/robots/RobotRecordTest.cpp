@@ -1,4 +1,4 @@
-#include "foundation/Utils.h"
+#include "foundation/core/Utils.h"
 #include "platform/serialization/RecordStream.h"
 #include "robots/CustomKranixRecord.h"
 

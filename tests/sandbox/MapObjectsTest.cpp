@@ -1,5 +1,5 @@
-#include "foundation/AudioMaster.h"
-#include "foundation/ShortSoundsPlayer.h"
+#include "foundation/audio/AudioMaster.h"
+#include "foundation/audio/ShortSoundsPlayer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"

@@ -1,5 +1,5 @@
 #include "sandbox/TimeManager.h"
-#include "foundation/AudioMaster.h"
+#include "foundation/audio/AudioMaster.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"

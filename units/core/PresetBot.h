@@ -1,0 +1,93 @@
+#pragma once
+
+#include "platform/core/Handle.h"
+#include "platform/core/Object.h"
+#include "platform/math/Vector3.h"
+#include "units/core/GroundBot.h"
+
+#include <vector>
+
+namespace kx {
+
+class Animator;
+class ControlMenu;
+class Transform;
+
+// The shape every preset unit shares: an AI state with a step and its countdown, a transformation
+// requested through needToTransform and carried out by a four-state machine, which the unit's AI
+// and direct control both step. Each unit type gives the machine its times and its gates.
+class PresetBot : public GroundBot {
+public:
+    // The approach stops this near, or this far inside the shooting range, and re-plans its path
+    // every APPROACH_REPLAN seconds; a move order ends within ORDER_ARRIVAL_DISTANCE.
+    static constexpr float APPROACH_NEAR = 5.0f;
+    static constexpr float APPROACH_REPLAN = 0.5f;
+    static constexpr float ORDER_ARRIVAL_DISTANCE = 1.0f;
+
+    // AI state.
+    int state = 0;
+    int subState = 0;         // step within the state
+    float timeInState = 0.0f; // countdown of the step
+    Vector3 moveCommandDestination;
+    // Transformation.
+    bool needToTransform = false;
+    int transformControlState = 0; // the AI's wish: 0 closed, 1 about to open, 2 open, 3 about to close
+    float timeInTransformControlState = 0.0f;
+    int transformState = 0; // 0 normal, 1 transforming, 2 transformed, 3 returning
+    float timeInTransformState = 0.0f;
+
+    // One step of the transformation machine.
+    void processTransformation();
+    // Direct control's request: the pad's detransform clears it, then its transform sets it.
+    void takeFormRequest(const ControlMenu& menu);
+    // The AI's wish to be transformed: it follows the sight of an enemy after a delay drawn up to
+    // openDelayMax, and its loss after one drawn up to closeDelayMax.
+    void processTransformControl(bool enemySeen, float openDelayMax, float closeDelayMax);
+
+    // One step of a transformation's timeline: a cross-fade after a delay.
+    struct AnimationStep {
+        float delay;
+        Handle<Animator> animator;
+        const char* state;
+        float fade;
+    };
+
+protected:
+    virtual float transformTime() const = 0;
+    virtual float deTransformTime() const = 0;
+    // What holds a change back, e.g. a burst or a re-arm in progress.
+    virtual bool canStartTransforming() const { return true; }
+    virtual bool canStartDeTransforming() const { return true; }
+
+    // Idle (state 0) closed, until an enemy is seen (state 1).
+    void processIdle(Bot* enemy);
+    // The closed approach of the units that fight standing (state 1): drive at the enemy until it is
+    // near enough and seen from eye, then stop and fight (state 2).
+    void processApproach(Bot* enemy, const Transform& eye);
+    // A move order for the units that close first: ignored while changing form, else state 5.
+    void orderMove(const Vector3& destinationValue);
+    // State 5 takes the order's form (transformed or not); state 6 follows the order until within
+    // arrival of its destination, then idles (state 0).
+    void processMoveOrder(bool transformed = false, float arrival = ORDER_ARRIVAL_DISTANCE);
+    // On the way (every frame) and at the end of a move order.
+    virtual void followOrder() { walk(); }
+    virtual void arriveAtOrder() {
+        notWalk();
+        stop();
+    }
+    // Steps at delay 0 start this frame, the others as timed routines of the unit, whose handles
+    // it returns so a cut-off can stop them.
+    std::vector<RoutineHandle> playTimeline(const std::vector<AnimationStep>& steps);
+
+    // Where shots at a unit go: its first target point.
+    static Transform* aimPoint(const Bot& unit);
+    // Turns the forward of `moving` toward that of `wanted` by at most maxRadians, world up kept.
+    static void turnToward(Transform& moving, const Transform& wanted, float maxRadians);
+
+    // How far ahead of a unit to aim, for a shot whose way to it is distance long.
+    static Vector3 leadOffset(const Bot& unit, float distance);
+    // A state on layer 0, unless it already is the current one.
+    static void playUnlessCurrent(Animator* animator, const char* state);
+};
+
+} // namespace kx

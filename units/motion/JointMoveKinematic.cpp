@@ -1,0 +1,20 @@
+#include "units/motion/JointMoveKinematic.h"
+
+#include "platform/core/Transform.h"
+#include "platform/physics/Rigidbody.h"
+
+#include <algorithm>
+
+namespace kx {
+
+void JointMoveKinematic::update() {
+    const size_t count = std::min(joints.size(), jointRefs.size());
+    for (size_t i = 0; i < count; ++i) {
+        const Rigidbody* body = joints[i].get();
+        const Transform* ref = jointRefs[i].get();
+        if (body && ref && body->isKinematic())
+            body->transform().setLocalPosition(ref->localPosition());
+    }
+}
+
+} // namespace kx

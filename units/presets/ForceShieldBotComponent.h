@@ -1,0 +1,17 @@
+#pragma once
+
+#include "units/core/BotComponent.h"
+
+namespace kx {
+
+// A force field around a unit: every hit it takes is passed on to its unit, which may react.
+class ForceShieldBotComponent : public BotComponent {
+public:
+    float initialHealth = 0.0f;
+
+    float initHealth() override { return initialHealth; }
+    void killExtra() override {}
+    void doDamageExtra(float damage) override;
+};
+
+} // namespace kx

@@ -1,0 +1,262 @@
+#include "units/presets/HotHead.h"
+
+#include "foundation/core/Utils.h"
+#include "platform/animation/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/effects/ParticleSystem.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/physics/Rigidbody.h"
+#include "units/control/ControlMenu.h"
+#include "units/presets/HotHeadHitMaster.h"
+#include "units/weapons/BattleStats.h"
+
+#include <algorithm>
+
+namespace kx {
+namespace {
+
+constexpr float LEGS_FADE = 0.2f;
+constexpr float IDLE_FADE = 0.3f;
+constexpr float JUMP_FADE = 0.1f;
+constexpr float WALK_OFFSET = 0.25f;
+const Vector3 HEAD_DOWN{90.0f, 0.0f, 0.0f};
+
+} // namespace
+
+void HotHead::transformBot() {
+    playTimeline({{0.0f, bodyAnimator, "Transform", 0.0f},
+                  {0.0f, gunLAnimator, "Hide", 0.0f},
+                  {0.0f, gunRAnimator, "Hide", 0.0f}});
+    playTransformSound();
+}
+
+void HotHead::deTransformBot() {
+    playTimeline({{0.0f, bodyAnimator, "DeTransform", 0.0f},
+                  {GUNS_SHOW_DELAY, gunLAnimator, "Show", 0.0f},
+                  {GUNS_SHOW_DELAY, gunRAnimator, "Show", 0.0f}});
+    playDeTransformSound();
+}
+
+float HotHead::getAmmoMeter() {
+    return refillMeter(nextTimeCanJump, JUMP_GAP);
+}
+
+void HotHead::moveCommand(const Vector3& destinationValue) {
+    moveCommandDestination = destinationValue;
+    move(destinationValue, true);
+    crossFadeLegs("LegsRun2", LEGS_FADE);
+    state = 3;
+}
+
+void HotHead::attackCommand(Bot* enemy) {
+    overrideEnemy(enemy);
+    state = 1;
+    subState = 0;
+}
+
+void HotHead::fixedUpdateExtra() {
+    if (!alive)
+        return;
+    if (Rigidbody* body = mainRgBody.get())
+        body->addForce(DOWN_FORCE);
+    balancingUpright(BALANCING_FORCE, BALANCING_FORCE, BALANCING_SPEED, BALANCING_SPEED);
+    directionUpright(DIRECTION_FORCE, DIRECTION_SPEED);
+    applySidewaysStabilityForce(SIDEWAYS_STABILITY_FORCE);
+}
+
+void HotHead::takeControlExtra() {
+    stop();
+    setAgentEnabled(false);
+}
+
+void HotHead::releaseControlExtra() {
+    state = 0;
+    setAgentEnabled(true);
+}
+
+void HotHead::walk() {
+    if (Animator* legs = legsAnimator.get())
+        legs->crossFade("LegsWalk", LEGS_FADE, 0, WALK_OFFSET);
+}
+
+void HotHead::notWalk() {
+    crossFadeLegs("LegsIdle", IDLE_FADE);
+}
+
+void HotHead::jump(const Vector3& direction) {
+    nextTimeCanJump = now() + JUMP_GAP;
+    BattleStats::countShot(); // a jump is the HotHead's attack
+    if (Transform* target = motionTarget.get())
+        target->setPosition(getPos() + direction * JUMP_TARGET_DISTANCE);
+    if (HotHeadHitMaster* master = hitMaster.get())
+        master->setEnabled(true);
+    crossFadeLegs("LegsJump", JUMP_FADE);
+    if (AudioSource* source = midRangeAudioSource.get(); source && jetAudio)
+        source->playOneShot(jetAudio, JET_VOLUME);
+    if (ParticleSystem* jet = jetStream.get())
+        jet->play();
+    turnOffJet();
+    if (Rigidbody* body = mainRgBody.get())
+        body->addForce(direction * JUMP_IMPULSE, ForceMode::Impulse);
+}
+
+void HotHead::turnOffJet() {
+    startRoutine(turnOffJetRoutine());
+}
+
+Routine HotHead::turnOffJetRoutine() {
+    co_await WaitForSeconds{JET_TIME};
+    if (ParticleSystem* jet = jetStream.get())
+        jet->stop();
+}
+
+void HotHead::AIProcessing() {
+    Bot* enemy = closestEnemy();
+    switch (state) {
+    case 0:
+        setAgentEnabled(true);
+        idleMotion();
+        if (Transform* aim = bodyRef.get())
+            aim->setLocalEulerAngles(Vector3::zero());
+        if (enemy) {
+            state = 1;
+            subState = 0;
+        }
+        break;
+    case 1:
+        processCharge(enemy);
+        break;
+    case 2:
+        processAfterJump(enemy);
+        break;
+    case 3:
+        if (Utils::getHozDistance(getPos(), moveCommandDestination) < ORDER_ARRIVAL_DISTANCE)
+            state = 0;
+        break;
+    default:
+        break;
+    }
+    processTransformControl(enemy != nullptr, TRANSFORM_DELAY_MAX, DETRANSFORM_DELAY_MAX);
+    processTransformation();
+}
+
+void HotHead::processCharge(Bot* enemy) {
+    if (!enemy) {
+        state = 0;
+        return;
+    }
+    lookAt(*enemy);
+    if (subState == 0)
+        chargeStep(*enemy, "LegsRun2", 1);
+    else if (subState == 1 && expired(timeInState))
+        subState = 0;
+    if (Vector3::distance(getPos(), enemy->getPos()) >= JUMP_RANGE || transformState != 2 ||
+        now() <= nextTimeCanJump)
+        return;
+    const Transform* point = aimPoint(*enemy);
+    const Vector3 to = (point ? point->position() : enemy->getPos()) - getPos();
+    stop();
+    setAgentEnabled(false);
+    jump(to.magnitude() > 0.0f ? to.normalized() : Vector3::zero());
+    state = 2;
+    subState = 0;
+    timeInState = JUMP_PAUSE;
+}
+
+// A pause, a wait, then backing off facing the enemy until far enough or long enough.
+void HotHead::processAfterJump(Bot* enemy) {
+    if (!enemy) {
+        state = 0;
+        return;
+    }
+    switch (subState) {
+    case 0:
+        if (expired(timeInState)) {
+            subState = 1;
+            timeInState = JUMP_WAIT;
+        }
+        return;
+    case 1:
+        if (expired(timeInState)) {
+            timeWalkingBackwards = 0.0f;
+            subState = 2;
+        }
+        return;
+    case 2:
+        chargeStep(*enemy, "LegsWalkBackwards", 3);
+        break;
+    default:
+        if (expired(timeInState))
+            subState = 2;
+        break;
+    }
+    lookAt(*enemy);
+    timeWalkingBackwards += Time::deltaTime();
+    if (Vector3::distance(getPos(), enemy->getPos()) > JUMP_RANGE || timeWalkingBackwards > BACK_AWAY_LIMIT) {
+        state = 1;
+        subState = 0;
+    }
+}
+
+void HotHead::chargeStep(const Bot& enemy, const char* legsState, int nextSubState) {
+    crossFadeLegs(legsState, LEGS_FADE);
+    setAgentEnabled(true);
+    move(enemy.getPos(), true);
+    subState = nextSubState;
+    timeInState = CHARGE_REPLAN;
+}
+
+void HotHead::lookAt(const Bot& enemy) {
+    Transform* aim = bodyRef.get();
+    if (const Transform* point = aimPoint(enemy); aim && point)
+        aim->lookAt(point->position());
+}
+
+void HotHead::controlProcessing(Camera& /*mainCamera*/, Transform& /*aimer*/) {
+    ControlMenu* menu = ControlMenu::Instance();
+    if (!menu)
+        return;
+    const bool ready = now() > nextTimeCanJump;
+    if (ready) {
+        takeFormRequest(*menu);
+    }
+    processTransformation();
+    if (ready) {
+        const char* legsState = "LegsIdle";
+        if (menu->IsMoving()) {
+            legsState = "LegsRun2";
+            steerFromPad(*menu);
+        }
+        playUnlessCurrent(legsAnimator.get(), legsState);
+    }
+    if (Transform* aim = bodyRef.get())
+        aim->setLocalEulerAngles(transformState == 1 || transformState == 2 ? HEAD_DOWN : Vector3::zero());
+    if (menu->Attack1() && transformState == 2 && ready)
+        jump(forwardDirHoz());
+}
+
+void HotHead::killExtra() {
+    for (const Handle<Animator>& a : {bodyAnimator, gunLAnimator, gunRAnimator, legsAnimator})
+        destroyComponent(a);
+    if (ParticleSystem* jet = jetStream.get())
+        jet->stop();
+    if (HotHeadHitMaster* master = hitMaster.get())
+        master->setEnabled(false);
+    GameObject::setActive(footSetterL, true);
+    GameObject::setActive(footSetterR, true);
+}
+
+void HotHead::setAgentEnabled(bool on) {
+    if (NavMeshAgent* navAgent = agent.get())
+        navAgent->setEnabled(on);
+}
+
+void HotHead::crossFadeLegs(const char* legsState, float fade) {
+    if (Animator* legs = legsAnimator.get())
+        legs->crossFade(legsState, fade);
+}
+
+} // namespace kx

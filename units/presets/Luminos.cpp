@@ -1,0 +1,264 @@
+#include "units/presets/Luminos.h"
+
+#include "foundation/core/Utils.h"
+#include "platform/animation/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Rigidbody.h"
+#include "robots/PlasmaBeam.h"
+#include "units/control/ControlMenu.h"
+#include "units/weapons/BattleStats.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kx {
+
+void Luminos::transformBot() {
+    std::vector<AnimationStep> steps{{0.0f, shield1, "ShieldClose", FADE},
+                                     {0.0f, shield2, "ShieldClose", FADE}};
+    for (const Handle<Animator>& plate : frontShield) {
+        steps.push_back({FRONT_OUT1_DELAY, plate, "FrontShieldOut1", FADE});
+        steps.push_back({FRONT_OUT2_DELAY, plate, "FrontShieldOut2", FADE});
+    }
+    steps.push_back({FRAME_OUT_DELAY, frame, "FrameOut", FADE});
+    steps.push_back({FRAME_OUT_DELAY, glow, "GlowUp", FADE});
+    timelineRoutines = playTimeline(steps); // the last timeline ended within its change of form
+    playTransformSound();
+}
+
+void Luminos::deTransformBot() {
+    std::vector<AnimationStep> steps{{0.0f, frame, "FrameIn", FADE}, {0.0f, glow, "GlowDown", FADE}};
+    for (const Handle<Animator>& plate : frontShield)
+        steps.push_back({FRONT_IN_DELAY, plate, "FrontShieldIn", FADE});
+    steps.push_back({SHIELD_OPEN_DELAY, shield1, "ShieldOpen", FADE});
+    steps.push_back({SHIELD_OPEN_DELAY, shield2, "ShieldOpen", FADE});
+    timelineRoutines = playTimeline(steps);
+    playDeTransformSound();
+}
+
+float Luminos::getAmmoMeter() {
+    return countdownMeter(timeTillCanShoot, RELOAD_TIME);
+}
+
+void Luminos::moveCommand(const Vector3& destinationValue) {
+    moveCommandDestination = destinationValue;
+    move(destinationValue, true);
+    walk();
+    stopPlasmaShooting();
+    state = 2;
+}
+
+void Luminos::attackCommand(Bot* enemy) {
+    overrideEnemy(enemy);
+    state = 0;
+}
+
+void Luminos::startExtra() {
+    timeNoEnemyToIdle = Utils::rand(0.0f, 1.0f);
+}
+
+void Luminos::updateExtra() {
+    timeTillCanShoot -= Time::deltaTime();
+    if (alive && bodyRotator && rotatorRef)
+        turnToward(*bodyRotator, *rotatorRef, ROTATOR_TURN_SPEED * Time::deltaTime());
+}
+
+void Luminos::fixedUpdateExtra() {
+    if (!alive)
+        return;
+    balancingUpright(BALANCING_FORCE, BALANCING_FORCE, BALANCING_SPEED, BALANCING_SPEED);
+    directionUpright(DIRECTION_FORCE, DIRECTION_SPEED);
+}
+
+void Luminos::takeControlExtra() {
+    stopPlasmaShooting();
+    stop();
+}
+
+void Luminos::releaseControlExtra() {
+    stopPlasmaShooting();
+    state = 0;
+}
+
+void Luminos::walk() {
+    playUnlessCurrent(legsAnimator.get(), "LegsWalk");
+}
+
+void Luminos::notWalk() {
+    playUnlessCurrent(legsAnimator.get(), "LegsIdle");
+}
+
+void Luminos::shoot() {
+    BattleStats::countShot();
+    timeTillCanShoot = RELOAD_TIME;
+    timeForShooting = now() + STAY_OPEN_TIME;
+    if (AudioSource* charge = powerUpSound.get())
+        charge->play();
+    if (Animator* a = rotator.get())
+        a->play("RotatorShoot");
+    beamRoutines.clear(); // the last shot's steps ended 7 s ago
+    turnOnBeam(BEAM_ON_DELAY);
+    turnOffBeam(BEAM_OFF_DELAY);
+}
+
+void Luminos::turnOnBeam(float time) {
+    beamRoutines.push_back(startRoutine(beamRoutine(time, true)));
+}
+
+void Luminos::turnOffBeam(float time) {
+    beamRoutines.push_back(startRoutine(beamRoutine(time, false)));
+}
+
+Routine Luminos::beamRoutine(float delay, bool on) {
+    co_await WaitForSeconds{delay};
+    setBeamEnabled(on);
+}
+
+// Only the shot's and the transformation's own routines: stopping all of them would also cancel a
+// pending battle wake-up and leave the unit frozen.
+void Luminos::stopPlasmaShooting() {
+    for (std::vector<RoutineHandle>* list : {&beamRoutines, &timelineRoutines}) {
+        for (RoutineHandle handle : *list)
+            stopRoutine(handle);
+        list->clear();
+    }
+    setBeamEnabled(false);
+    if (Animator* a = rotator.get())
+        a->crossFade("RotatorIdle", ROTATOR_IDLE_FADE);
+}
+
+void Luminos::setBeamEnabled(bool on) {
+    if (PlasmaBeam* beam = plasmaBeam.get())
+        beam->setEnabled(on);
+}
+
+void Luminos::setRotatorRef(const Vector3& target) {
+    Transform* ref = rotatorRef.get();
+    if (!ref)
+        return;
+    ref->lookAt(target);
+    ref->setLocalEulerAngles({limitPitch(ref->localEulerAngles().x), 0.0f, 0.0f});
+}
+
+float Luminos::limitPitch(float localPitch) {
+    float x = std::fmod(localPitch, 360.0f);
+    if (x < 0.0f)
+        x += 360.0f;
+    return x < 180.0f ? std::min(x, MAX_PITCH_DOWN) : std::max(x, MAX_PITCH_UP);
+}
+
+void Luminos::AIProcessing() {
+    Bot* enemy = closestEnemy();
+    switch (state) {
+    case 0:
+        if (Transform* ref = rotatorRef.get())
+            ref->setLocalEulerAngles(Vector3::zero());
+        idleMotion();
+        needToTransform = false;
+        if (enemy)
+            state = 1;
+        break;
+    case 1:
+        processEngaged(enemy);
+        break;
+    case 2:
+        needToTransform = false;
+        if (Utils::getHozDistance(getPos(), moveCommandDestination) < ARRIVAL_DISTANCE)
+            state = 0;
+        break;
+    default:
+        break;
+    }
+    processTransformation();
+}
+
+void Luminos::processEngaged(Bot* enemy) {
+    if (!enemy) {
+        stop();
+        notWalk();
+        timeNoEnemy += Time::deltaTime();
+        if (timeNoEnemy > timeNoEnemyToIdle) {
+            state = 0;
+            stopPlasmaShooting();
+        }
+        return;
+    }
+    timeNoEnemy = 0.0f;
+    const Transform* point = aimPoint(*enemy);
+    setRotatorRef(point ? point->position() : enemy->getPos());
+    const float d = Vector3::distance(getPos(), enemy->getPos());
+    if (timeTillCanShoot < 0.0f) {
+        needToTransform = true;
+        if (beamCanFire(*enemy, d))
+            shoot();
+    } else if (now() > timeForShooting) {
+        needToTransform = false;
+    }
+    processMovement(*enemy, d);
+}
+
+bool Luminos::beamCanFire(const Bot& enemy, float distance) const {
+    const PlasmaBeam* beam = plasmaBeam.get();
+    const Transform* point = aimPoint(enemy);
+    if (transformState != 2 || distance >= shootingRange || !beam || !point)
+        return false;
+    const Vector3 from = beam->transform().position();
+    const Vector3 along = beam->transform().forward();
+    return Utils::canSeeEnemy(from, enemy) && !Utils::isFriendlyFire(from, along, team) &&
+           Utils::isShootingAngleGood(from, along, point->position(), AIM_TOLERANCE);
+}
+
+// Stand and face it when near, in range and seen from the muzzle; else walk up to it.
+void Luminos::processMovement(const Bot& enemy, float distance) {
+    if (movementState == 1) {
+        timeInMovementState += Time::deltaTime();
+        if (timeInMovementState > MOVEMENT_HOLD)
+            movementState = 0;
+        return;
+    }
+    const PlasmaBeam* beam = plasmaBeam.get();
+    const bool seen = beam && Utils::canSeeEnemy(beam->transform().position(), enemy);
+    if (!seen || distance > STAND_DISTANCE || distance > shootingRange) {
+        move(enemy.getPos(), true);
+        walk();
+    } else {
+        move(enemy.getPos(), false);
+        notWalk();
+    }
+    movementState = 1;
+    timeInMovementState = 0.0f;
+}
+
+void Luminos::controlProcessing(Camera& /*mainCamera*/, Transform& aimer) {
+    ControlMenu* menu = ControlMenu::Instance();
+    if (!menu)
+        return;
+    if (menu->IsDetransform() && needToTransform) {
+        stopPlasmaShooting();
+        needToTransform = false;
+    }
+    if (menu->IsTransform() && !needToTransform)
+        needToTransform = true;
+    processTransformation();
+    drive(*menu);
+    const Vector3 target = getAimerTarget(aimer);
+    setRotatorRef(target);
+    const Animator* a = rotator.get();
+    if (Transform* motion = motionTarget.get(); motion && a && a->isCurrentState("RotatorShoot"))
+        motion->setPosition(target);
+    if (menu->Attack1() && transformState == 2 && timeTillCanShoot < 0.0f)
+        shoot();
+}
+
+void Luminos::drive(const ControlMenu& menu) {
+    if (!menu.IsMoving()) {
+        notWalk();
+        return;
+    }
+    steerFromPad(menu);
+    walk();
+}
+
+} // namespace kx
