@@ -1,14 +1,7 @@
 #include "content/scenes/DemoBattleScene.h"
 
-#include "content/templates/BerserkerTemplate.h"
-#include "content/templates/DroidTemplate.h"
-#include "content/templates/ElectroSlingTemplate.h"
-#include "content/templates/ForcherTemplate.h"
-#include "content/templates/HotHeadTemplate.h"
-#include "content/templates/IronfistTemplate.h"
-#include "content/templates/LuminosTemplate.h"
-#include "content/templates/SaudanTemplate.h"
 #include "content/templates/TurtleTemplate.h"
+#include "foundation/catalogue/PrefabIndex.h"
 #include "foundation/catalogue/PrefabsManager.h"
 #include "foundation/core/Layers.h"
 #include "platform/core/GameObject.h"
@@ -110,15 +103,15 @@ struct PresetUnit {
 };
 
 // The preset units in the order a mixed team stands: the front rank of five first.
-constexpr std::array<PresetUnit, 9> PRESET_UNITS{{{TurtleTemplates::UNIT_INDEX, "Turtle"},
-                                                  {BerserkerTemplates::UNIT_INDEX, "Berserker"},
-                                                  {IronfistTemplates::UNIT_INDEX, "Ironfist"},
-                                                  {ForcherTemplates::UNIT_INDEX, "Forcher"},
-                                                  {HotHeadTemplates::UNIT_INDEX, "HotHead"},
-                                                  {DroidTemplates::B_INDEX, "Droid"},
-                                                  {ElectroSlingTemplates::UNIT_INDEX, "ElectroSling"},
-                                                  {LuminosTemplates::UNIT_INDEX, "Luminos"},
-                                                  {SaudanTemplates::UNIT_INDEX, "Saudan"}}};
+constexpr std::array<PresetUnit, 9> PRESET_UNITS{{{PrefabIndex::TURTLE, "Turtle"},
+                                                  {PrefabIndex::BERSERKER, "Berserker"},
+                                                  {PrefabIndex::IRONFIST, "Ironfist"},
+                                                  {PrefabIndex::FORCHER, "Forcher"},
+                                                  {PrefabIndex::HOT_HEAD, "HotHead"},
+                                                  {PrefabIndex::B_DROID, "Droid"},
+                                                  {PrefabIndex::ELECTRO_SLING, "ElectroSling"},
+                                                  {PrefabIndex::LUMINOS, "Luminos"},
+                                                  {PrefabIndex::SAUDAN, "Saudan"}}};
 
 } // namespace
 
@@ -130,16 +123,15 @@ std::vector<int> DemoBattleSetup::mixedRoster() {
 }
 
 std::vector<int> DemoBattleSetup::teamRoster() const {
-    return roster.empty()
-               ? std::vector<int>(static_cast<size_t>(std::max(perTeam, 0)), TurtleTemplates::UNIT_INDEX)
-               : roster;
+    return roster.empty() ? std::vector<int>(static_cast<size_t>(std::max(perTeam, 0)), PrefabIndex::TURTLE)
+                          : roster;
 }
 
 std::string unitTypeName(int index) {
     for (const PresetUnit& unit : PRESET_UNITS)
         if (unit.index == index)
             return unit.name;
-    if (index == DroidTemplates::C_INDEX || index == DroidTemplates::D_INDEX)
+    if (index == PrefabIndex::C_DROID || index == PrefabIndex::D_DROID)
         return "Droid";
     return "unit";
 }

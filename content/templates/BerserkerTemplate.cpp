@@ -2,6 +2,7 @@
 
 #include "content/templates/EffectTemplates.h"
 #include "content/templates/TemplateParts.h"
+#include "foundation/catalogue/PrefabIndex.h"
 #include "foundation/core/Layers.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
@@ -385,8 +386,8 @@ void buildGhost(GameObject& root) {
 } // namespace
 
 void registerBerserkerTemplates() {
-    Resources::registerTemplate(catalogPath(BerserkerTemplates::UNIT_INDEX), buildBerserker);
-    Resources::registerTemplate(catalogPath(BerserkerTemplates::GHOST_INDEX), buildGhost);
+    Resources::registerTemplate(catalogPath(PrefabIndex::BERSERKER), buildBerserker);
+    Resources::registerTemplate(catalogPath(PrefabIndex::BERSERKER_HIGHLIGHT), buildGhost);
 }
 
 } // namespace kx

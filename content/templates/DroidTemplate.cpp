@@ -3,6 +3,7 @@
 #include "content/templates/EffectTemplates.h"
 #include "content/templates/TemplateParts.h"
 #include "content/templates/TurtleTemplate.h"
+#include "foundation/catalogue/PrefabIndex.h"
 #include "foundation/core/Layers.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
@@ -265,9 +266,9 @@ void registerDroidTemplates() {
         int unit, ghost;
         DroidType type;
     };
-    for (const Row& r : {Row{DroidTemplates::B_INDEX, DroidTemplates::B_GHOST_INDEX, DroidType::B},
-                         Row{DroidTemplates::C_INDEX, DroidTemplates::C_GHOST_INDEX, DroidType::C},
-                         Row{DroidTemplates::D_INDEX, DroidTemplates::D_GHOST_INDEX, DroidType::D}}) {
+    for (const Row& r : {Row{PrefabIndex::B_DROID, PrefabIndex::B_DROID_HIGHLIGHT, DroidType::B},
+                         Row{PrefabIndex::C_DROID, PrefabIndex::C_DROID_HIGHLIGHT, DroidType::C},
+                         Row{PrefabIndex::D_DROID, PrefabIndex::D_DROID_HIGHLIGHT, DroidType::D}}) {
         const DroidType type = r.type;
         Resources::registerTemplate(catalogPath(r.unit),
                                     [type](GameObject& root) { buildDroid(root, type); });

@@ -3,6 +3,7 @@
 #include "content/templates/EffectTemplates.h"
 #include "content/templates/TemplateParts.h"
 #include "content/templates/TurtleTemplate.h"
+#include "foundation/catalogue/PrefabIndex.h"
 #include "foundation/core/Layers.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -274,8 +275,8 @@ void buildGhost(GameObject& root) {
 } // namespace
 
 void registerElectroSlingTemplates() {
-    Resources::registerTemplate(catalogPath(ElectroSlingTemplates::UNIT_INDEX), buildElectroSling);
-    Resources::registerTemplate(catalogPath(ElectroSlingTemplates::GHOST_INDEX), buildGhost);
+    Resources::registerTemplate(catalogPath(PrefabIndex::ELECTRO_SLING), buildElectroSling);
+    Resources::registerTemplate(catalogPath(PrefabIndex::ELECTRO_SLING_HIGHLIGHT), buildGhost);
 }
 
 } // namespace kx

@@ -3,6 +3,7 @@
 #include "content/templates/EffectTemplates.h"
 #include "content/templates/TemplateParts.h"
 #include "content/templates/TurtleTemplate.h"
+#include "foundation/catalogue/PrefabIndex.h"
 #include "foundation/catalogue/PrefabsManager.h"
 #include "foundation/core/Layers.h"
 #include "platform/animation/Animator.h"
@@ -306,8 +307,8 @@ void buildGhost(GameObject& root) {
 } // namespace
 
 void registerForcherTemplates() {
-    Resources::registerTemplate(catalogPath(ForcherTemplates::UNIT_INDEX), buildForcher);
-    Resources::registerTemplate(catalogPath(ForcherTemplates::GHOST_INDEX), buildGhost);
+    Resources::registerTemplate(catalogPath(PrefabIndex::FORCHER), buildForcher);
+    Resources::registerTemplate(catalogPath(PrefabIndex::FORCHER_HIGHLIGHT), buildGhost);
 }
 
 } // namespace kx

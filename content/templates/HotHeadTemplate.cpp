@@ -2,6 +2,7 @@
 
 #include "content/templates/TemplateParts.h"
 #include "content/templates/TurtleTemplate.h"
+#include "foundation/catalogue/PrefabIndex.h"
 #include "foundation/core/Layers.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
@@ -304,8 +305,8 @@ void buildGhost(GameObject& root) {
 } // namespace
 
 void registerHotHeadTemplates() {
-    Resources::registerTemplate(catalogPath(HotHeadTemplates::UNIT_INDEX), buildHotHead);
-    Resources::registerTemplate(catalogPath(HotHeadTemplates::GHOST_INDEX), buildGhost);
+    Resources::registerTemplate(catalogPath(PrefabIndex::HOT_HEAD), buildHotHead);
+    Resources::registerTemplate(catalogPath(PrefabIndex::HOT_HEAD_HIGHLIGHT), buildGhost);
 }
 
 } // namespace kx

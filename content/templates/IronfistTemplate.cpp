@@ -2,6 +2,7 @@
 
 #include "content/templates/EffectTemplates.h"
 #include "content/templates/TemplateParts.h"
+#include "foundation/catalogue/PrefabIndex.h"
 #include "foundation/core/Layers.h"
 #include "foundation/core/TimedDestroyer.h"
 #include "platform/animation/Animator.h"
@@ -442,8 +443,8 @@ void buildGhost(GameObject& root) {
 
 void registerIronfistTemplates() {
     Resources::registerTemplate(IronfistTemplates::FIRE_EXPLOSION, buildFireExplosion);
-    Resources::registerTemplate(catalogPath(IronfistTemplates::UNIT_INDEX), buildIronfist);
-    Resources::registerTemplate(catalogPath(IronfistTemplates::GHOST_INDEX), buildGhost);
+    Resources::registerTemplate(catalogPath(PrefabIndex::IRONFIST), buildIronfist);
+    Resources::registerTemplate(catalogPath(PrefabIndex::IRONFIST_HIGHLIGHT), buildGhost);
 }
 
 } // namespace kx

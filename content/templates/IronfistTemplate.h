@@ -2,10 +2,7 @@
 
 namespace kx {
 
-// Catalogue indexes of the Ironfist and of its placement ghost.
 struct IronfistTemplates {
-    static constexpr int UNIT_INDEX = 22;
-    static constexpr int GHOST_INDEX = 23;
     // The punch's fire explosion, loaded when the Ironfist is first built.
     static constexpr const char* FIRE_EXPLOSION = "Effects/Explosions/IronfistFireExplosion";
 };

@@ -1,6 +1,7 @@
 #include "content/templates/LuminosTemplate.h"
 
 #include "content/templates/TemplateParts.h"
+#include "foundation/catalogue/PrefabIndex.h"
 #include "foundation/core/Layers.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -374,8 +375,8 @@ void buildGhost(GameObject& root) {
 } // namespace
 
 void registerLuminosTemplates() {
-    Resources::registerTemplate(catalogPath(LuminosTemplates::UNIT_INDEX), buildLuminos);
-    Resources::registerTemplate(catalogPath(LuminosTemplates::GHOST_INDEX), buildGhost);
+    Resources::registerTemplate(catalogPath(PrefabIndex::LUMINOS), buildLuminos);
+    Resources::registerTemplate(catalogPath(PrefabIndex::LUMINOS_HIGHLIGHT), buildGhost);
 }
 
 } // namespace kx

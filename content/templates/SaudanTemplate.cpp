@@ -2,6 +2,7 @@
 
 #include "content/templates/EffectTemplates.h"
 #include "content/templates/TemplateParts.h"
+#include "foundation/catalogue/PrefabIndex.h"
 #include "foundation/core/Layers.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
@@ -290,8 +291,8 @@ void buildGhost(GameObject& root) {
 } // namespace
 
 void registerSaudanTemplates() {
-    Resources::registerTemplate(catalogPath(SaudanTemplates::UNIT_INDEX), buildSaudan);
-    Resources::registerTemplate(catalogPath(SaudanTemplates::GHOST_INDEX), buildGhost);
+    Resources::registerTemplate(catalogPath(PrefabIndex::SAUDAN), buildSaudan);
+    Resources::registerTemplate(catalogPath(PrefabIndex::SAUDAN_HIGHLIGHT), buildGhost);
 }
 
 } // namespace kx

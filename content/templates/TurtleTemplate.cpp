@@ -2,6 +2,7 @@
 
 #include "content/templates/EffectTemplates.h"
 #include "content/templates/TemplateParts.h"
+#include "foundation/catalogue/PrefabIndex.h"
 #include "foundation/catalogue/PrefabsManager.h"
 #include "foundation/core/Layers.h"
 #include "foundation/core/Utils.h"
@@ -326,8 +327,8 @@ NavMeshAgentType turtleAgentType() {
 }
 
 void registerTurtleTemplates() {
-    Resources::registerTemplate(catalogPath(TurtleTemplates::UNIT_INDEX), buildTurtle);
-    Resources::registerTemplate(catalogPath(TurtleTemplates::GHOST_INDEX), buildGhost);
+    Resources::registerTemplate(catalogPath(PrefabIndex::TURTLE), buildTurtle);
+    Resources::registerTemplate(catalogPath(PrefabIndex::TURTLE_HIGHLIGHT), buildGhost);
 }
 
 } // namespace kx

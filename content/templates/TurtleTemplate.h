@@ -8,12 +8,6 @@
 
 namespace kx {
 
-// Catalogue indexes of the Turtle and of its placement ghost.
-struct TurtleTemplates {
-    static constexpr int UNIT_INDEX = 28;
-    static constexpr int GHOST_INDEX = 29;
-};
-
 // The walker size a Turtle plans its paths for: the sandbox's middle navigation mesh.
 NavMeshAgentType turtleAgentType();
 

@@ -1,8 +1,8 @@
 #include "UnitBattleFixture.h"
 
-#include "content/templates/BerserkerTemplate.h"
 #include "content/templates/EffectTemplates.h"
 #include "content/templates/TurtleTemplate.h"
+#include "foundation/catalogue/PrefabIndex.h"
 #include "platform/core/Resources.h"
 #include "platform/physics/ConfigurableJoint.h"
 #include "units/perception/EnemyDetector.h"
@@ -52,8 +52,8 @@ protected:
 // wired to its handler and interceptor, and the arm drives strong only from 1 s to 2.5 s into the
 // opening.
 TEST_F(BerserkerBattleTest, TheTemplateStandsOpensAndIsArmed) {
-    Berserker& b = place<Berserker>(BerserkerTemplates::UNIT_INDEX, 0, {}, Vector3::forward());
-    EXPECT_NE(PrefabsManager::createItem(BerserkerTemplates::GHOST_INDEX, {20.0f, 0.0f, 0.0f},
+    Berserker& b = place<Berserker>(PrefabIndex::BERSERKER, 0, {}, Vector3::forward());
+    EXPECT_NE(PrefabsManager::createItem(PrefabIndex::BERSERKER_HIGHLIGHT, {20.0f, 0.0f, 0.0f},
                                          Quaternion::identity()),
               nullptr);
     engine.run(1.0f, STEP);
@@ -125,9 +125,8 @@ TEST_F(BerserkerBattleTest, TheTemplateStandsOpensAndIsArmed) {
 // The Berserker and a Turtle fight until one dies; the Berserker's guns hit the Turtle. A surviving
 // Berserker dies from damage, drops its animators and shield and sets its feet.
 TEST_F(BerserkerBattleTest, ABerserkerAndATurtleFightToADeath) {
-    Berserker& b =
-        place<Berserker>(BerserkerTemplates::UNIT_INDEX, 0, {-12.0f, 0.0f, 0.0f}, Vector3::right());
-    Turtle& turtle = place<Turtle>(TurtleTemplates::UNIT_INDEX, 1, {12.0f, 0.0f, 0.0f}, Vector3::left());
+    Berserker& b = place<Berserker>(PrefabIndex::BERSERKER, 0, {-12.0f, 0.0f, 0.0f}, Vector3::right());
+    Turtle& turtle = place<Turtle>(PrefabIndex::TURTLE, 1, {12.0f, 0.0f, 0.0f}, Vector3::left());
     const bool oneDied = fightToADeath(b, turtle, BATTLE_LIMIT);
     ASSERT_TRUE(oneDied) << "no single death: Berserker " << b.health << ", Turtle " << turtle.health;
     EXPECT_LT(turtle.health, Turtle::INIT_HEALTH);

@@ -1,4 +1,4 @@
-#include "content/templates/DroidTemplate.h"
+#include "foundation/catalogue/PrefabIndex.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -59,9 +59,9 @@ TEST_F(DroidBattleTest, EveryTypeBuildsStandsAndAimsClear) {
         Droid::DroidType type;
         int price;
     };
-    const Case cases[] = {{DroidTemplates::B_INDEX, DroidTemplates::B_GHOST_INDEX, Droid::DroidType::B, 10},
-                          {DroidTemplates::C_INDEX, DroidTemplates::C_GHOST_INDEX, Droid::DroidType::C, 15},
-                          {DroidTemplates::D_INDEX, DroidTemplates::D_GHOST_INDEX, Droid::DroidType::D, 20}};
+    const Case cases[] = {{PrefabIndex::B_DROID, PrefabIndex::B_DROID_HIGHLIGHT, Droid::DroidType::B, 10},
+                          {PrefabIndex::C_DROID, PrefabIndex::C_DROID_HIGHLIGHT, Droid::DroidType::C, 15},
+                          {PrefabIndex::D_DROID, PrefabIndex::D_DROID_HIGHLIGHT, Droid::DroidType::D, 20}};
     float x = -10.0f;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.unit);
@@ -88,8 +88,8 @@ TEST_F(DroidBattleTest, EveryTypeBuildsStandsAndAimsClear) {
 
 // A B-Droid opens its dome, hits the Turtle and, at a quarter of its price, loses.
 TEST_F(DroidBattleTest, ABDroidHitsATurtleAndIsKilled) {
-    Droid& droid = place<Droid>(DroidTemplates::B_INDEX, 0, {-12.0f, 0.0f, 0.0f}, Vector3::right());
-    Turtle& turtle = place<Turtle>(TurtleTemplates::UNIT_INDEX, 1, {12.0f, 0.0f, 0.0f}, Vector3::left());
+    Droid& droid = place<Droid>(PrefabIndex::B_DROID, 0, {-12.0f, 0.0f, 0.0f}, Vector3::right());
+    Turtle& turtle = place<Turtle>(PrefabIndex::TURTLE, 1, {12.0f, 0.0f, 0.0f}, Vector3::left());
     engine.runFrame(STEP);
     droid.activateForBattle();
     turtle.activateForBattle();

@@ -1,4 +1,4 @@
-#include "content/templates/ElectroSlingTemplate.h"
+#include "foundation/catalogue/PrefabIndex.h"
 #include "foundation/core/Utils.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
@@ -31,8 +31,8 @@ protected:
 // it serves, a damage marker on every shootable collider, and the muzzle and eye out of the unit's
 // colliders with clear lines ahead at every turret angle, closed and open.
 TEST_F(ElectroSlingBattleTest, TheTemplateStandsAimsAndTakesHits) {
-    ElectroSling& s = place<ElectroSling>(ElectroSlingTemplates::UNIT_INDEX, 0, {}, Vector3::forward());
-    EXPECT_NE(PrefabsManager::createItem(ElectroSlingTemplates::GHOST_INDEX, {20.0f, 0.0f, 0.0f},
+    ElectroSling& s = place<ElectroSling>(PrefabIndex::ELECTRO_SLING, 0, {}, Vector3::forward());
+    EXPECT_NE(PrefabsManager::createItem(PrefabIndex::ELECTRO_SLING_HIGHLIGHT, {20.0f, 0.0f, 0.0f},
                                          Quaternion::identity()),
               nullptr);
     engine.run(1.0f, STEP);
@@ -77,7 +77,7 @@ TEST_F(ElectroSlingBattleTest, TheTemplateStandsAimsAndTakesHits) {
 
 // The wheels carry it to a move order's destination, and it stops there on its wheels.
 TEST_F(ElectroSlingBattleTest, ItDrivesToAMoveOrder) {
-    ElectroSling& s = place<ElectroSling>(ElectroSlingTemplates::UNIT_INDEX, 0, {}, Vector3::forward());
+    ElectroSling& s = place<ElectroSling>(PrefabIndex::ELECTRO_SLING, 0, {}, Vector3::forward());
     engine.runFrame(STEP);
     s.activateForBattle();
     engine.run(1.0f, STEP);
@@ -95,8 +95,8 @@ TEST_F(ElectroSlingBattleTest, ItDrivesToAMoveOrder) {
 // bullets hit the sling.
 TEST_F(ElectroSlingBattleTest, AnElectroSlingAndATurtleFightToADeath) {
     ElectroSling& sling =
-        place<ElectroSling>(ElectroSlingTemplates::UNIT_INDEX, 0, {-12.0f, 0.0f, 0.0f}, Vector3::right());
-    Turtle& turtle = place<Turtle>(TurtleTemplates::UNIT_INDEX, 1, {12.0f, 0.0f, 0.0f}, Vector3::left());
+        place<ElectroSling>(PrefabIndex::ELECTRO_SLING, 0, {-12.0f, 0.0f, 0.0f}, Vector3::right());
+    Turtle& turtle = place<Turtle>(PrefabIndex::TURTLE, 1, {12.0f, 0.0f, 0.0f}, Vector3::left());
     engine.runFrame(STEP);
     sling.activateForBattle();
     turtle.activateForBattle();
@@ -113,9 +113,9 @@ TEST_F(ElectroSlingBattleTest, AnElectroSlingAndATurtleFightToADeath) {
 // A sling outnumbered by Turtles is killed, and its wreck sheds its legs and barrel.
 TEST_F(ElectroSlingBattleTest, ItCanBeKilled) {
     ElectroSling& sling =
-        place<ElectroSling>(ElectroSlingTemplates::UNIT_INDEX, 0, {-12.0f, 0.0f, 0.0f}, Vector3::right());
+        place<ElectroSling>(PrefabIndex::ELECTRO_SLING, 0, {-12.0f, 0.0f, 0.0f}, Vector3::right());
     for (const float z : {-6.0f, 0.0f, 6.0f})
-        place<Turtle>(TurtleTemplates::UNIT_INDEX, 1, {12.0f, 0.0f, z}, Vector3::left()).activateForBattle();
+        place<Turtle>(PrefabIndex::TURTLE, 1, {12.0f, 0.0f, z}, Vector3::left()).activateForBattle();
     engine.runFrame(STEP);
     sling.activateForBattle();
     for (float t = 0.0f; t < BATTLE_LIMIT && sling.isAlive(); t += STEP)

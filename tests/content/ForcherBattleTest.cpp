@@ -1,4 +1,4 @@
-#include "content/templates/ForcherTemplate.h"
+#include "foundation/catalogue/PrefabIndex.h"
 #include "foundation/core/Utils.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
@@ -29,8 +29,8 @@ protected:
 // it serves, a damage marker on every shootable collider, and launchers and eyes out of the unit's
 // colliders with clear lines ahead at every turret angle.
 TEST_F(ForcherBattleTest, TheTemplateStandsAimsAndTakesHits) {
-    Forcher& f = place<Forcher>(ForcherTemplates::UNIT_INDEX, 0, {}, Vector3::forward());
-    EXPECT_NE(PrefabsManager::createItem(ForcherTemplates::GHOST_INDEX, {20.0f, 0.0f, 0.0f},
+    Forcher& f = place<Forcher>(PrefabIndex::FORCHER, 0, {}, Vector3::forward());
+    EXPECT_NE(PrefabsManager::createItem(PrefabIndex::FORCHER_HIGHLIGHT, {20.0f, 0.0f, 0.0f},
                                          Quaternion::identity()),
               nullptr);
     engine.run(1.0f, STEP);
@@ -70,7 +70,7 @@ TEST_F(ForcherBattleTest, TheTemplateStandsAimsAndTakesHits) {
 
 // The wheels carry it to a move order's destination, and it stops there on its wheels.
 TEST_F(ForcherBattleTest, ItDrivesToAMoveOrder) {
-    Forcher& f = place<Forcher>(ForcherTemplates::UNIT_INDEX, 0, {}, Vector3::forward());
+    Forcher& f = place<Forcher>(PrefabIndex::FORCHER, 0, {}, Vector3::forward());
     engine.runFrame(STEP);
     f.activateForBattle();
     engine.run(1.0f, STEP);
@@ -87,9 +87,8 @@ TEST_F(ForcherBattleTest, ItDrivesToAMoveOrder) {
 // The two fight until one of them dies: the Forcher's projectiles hit the Turtle and the Turtle's
 // bullets spend the force field before the hull; a Forcher dies from damage.
 TEST_F(ForcherBattleTest, AForcherAndATurtleFightToADeath) {
-    Forcher& forcher =
-        place<Forcher>(ForcherTemplates::UNIT_INDEX, 0, {-12.0f, 0.0f, 0.0f}, Vector3::right());
-    Turtle& turtle = place<Turtle>(TurtleTemplates::UNIT_INDEX, 1, {12.0f, 0.0f, 0.0f}, Vector3::left());
+    Forcher& forcher = place<Forcher>(PrefabIndex::FORCHER, 0, {-12.0f, 0.0f, 0.0f}, Vector3::right());
+    Turtle& turtle = place<Turtle>(PrefabIndex::TURTLE, 1, {12.0f, 0.0f, 0.0f}, Vector3::left());
     engine.runFrame(STEP);
     forcher.activateForBattle();
     turtle.activateForBattle();

@@ -1,4 +1,4 @@
-#include "content/templates/HotHeadTemplate.h"
+#include "foundation/catalogue/PrefabIndex.h"
 #include "foundation/core/Utils.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
@@ -33,9 +33,8 @@ protected:
 
     // A HotHead and a Turtle 24 apart, facing each other, both woken for battle.
     std::pair<HotHead&, Turtle&> facingEachOther() {
-        HotHead& hothead =
-            place<HotHead>(HotHeadTemplates::UNIT_INDEX, 0, {-12.0f, 0.0f, 0.0f}, Vector3::right());
-        Turtle& turtle = place<Turtle>(TurtleTemplates::UNIT_INDEX, 1, {12.0f, 0.0f, 0.0f}, Vector3::left());
+        HotHead& hothead = place<HotHead>(PrefabIndex::HOT_HEAD, 0, {-12.0f, 0.0f, 0.0f}, Vector3::right());
+        Turtle& turtle = place<Turtle>(PrefabIndex::TURTLE, 1, {12.0f, 0.0f, 0.0f}, Vector3::left());
         engine.runFrame(STEP);
         hothead.activateForBattle();
         turtle.activateForBattle();
@@ -47,8 +46,8 @@ protected:
 // it serves and the jump's legs landing by themselves, a damage marker on every shootable collider,
 // the head's hit triggers listed on the head, and the eye out of the unit's colliders.
 TEST_F(HotHeadBattleTest, TheTemplateStandsAndTakesHits) {
-    HotHead& h = place<HotHead>(HotHeadTemplates::UNIT_INDEX, 0, {}, Vector3::forward());
-    EXPECT_NE(PrefabsManager::createItem(HotHeadTemplates::GHOST_INDEX, {20.0f, 0.0f, 0.0f},
+    HotHead& h = place<HotHead>(PrefabIndex::HOT_HEAD, 0, {}, Vector3::forward());
+    EXPECT_NE(PrefabsManager::createItem(PrefabIndex::HOT_HEAD_HIGHLIGHT, {20.0f, 0.0f, 0.0f},
                                          Quaternion::identity()),
               nullptr);
     engine.run(1.0f, STEP);

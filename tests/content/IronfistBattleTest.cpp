@@ -1,6 +1,7 @@
 #include "UnitBattleFixture.h"
 
 #include "content/templates/IronfistTemplate.h"
+#include "foundation/catalogue/PrefabIndex.h"
 #include "units/perception/EnemyDetector.h"
 #include "units/presets/Ironfist.h"
 #include "units/presets/IronfistExplosionCreator.h"
@@ -28,8 +29,8 @@ protected:
 // within the time it serves; the muzzle and the eye out of the unit's colliders at every turret
 // angle; the ghost builds.
 TEST_F(IronfistBattleTest, TheTemplateStandsAndFitsItsTimings) {
-    Ironfist& u = place<Ironfist>(IronfistTemplates::UNIT_INDEX, 0, {}, Vector3::forward());
-    EXPECT_NE(PrefabsManager::createItem(IronfistTemplates::GHOST_INDEX, {20.0f, 0.0f, 0.0f},
+    Ironfist& u = place<Ironfist>(PrefabIndex::IRONFIST, 0, {}, Vector3::forward());
+    EXPECT_NE(PrefabsManager::createItem(PrefabIndex::IRONFIST_HIGHLIGHT, {20.0f, 0.0f, 0.0f},
                                          Quaternion::identity()),
               nullptr);
     engine.run(1.0f, STEP);
@@ -87,8 +88,8 @@ TEST_F(IronfistBattleTest, TheTemplateStandsAndFitsItsTimings) {
 // The punch's animation switches the creator on as the fists land: a fire explosion 2.5 ahead
 // burns a Turtle standing in front for the punch's damage, once.
 TEST_F(IronfistBattleTest, ThePunchSetsOffTheFireAhead) {
-    Ironfist& u = place<Ironfist>(IronfistTemplates::UNIT_INDEX, 0, {}, Vector3::forward());
-    Turtle& turtle = place<Turtle>(TurtleTemplates::UNIT_INDEX, 1, {0.0f, 0.0f, 6.0f}, Vector3::back());
+    Ironfist& u = place<Ironfist>(PrefabIndex::IRONFIST, 0, {}, Vector3::forward());
+    Turtle& turtle = place<Turtle>(PrefabIndex::TURTLE, 1, {0.0f, 0.0f, 6.0f}, Vector3::back());
     engine.run(0.5f, STEP);
     u.activateForBattleImmediate();
     engine.run(0.5f, STEP);
@@ -101,7 +102,7 @@ TEST_F(IronfistBattleTest, ThePunchSetsOffTheFireAhead) {
 
 // A move order drives it on its wheels to the destination, where it stops and stands up again.
 TEST_F(IronfistBattleTest, ItDrivesToAMoveOrderOnItsWheels) {
-    Ironfist& u = place<Ironfist>(IronfistTemplates::UNIT_INDEX, 0, {}, Vector3::forward());
+    Ironfist& u = place<Ironfist>(PrefabIndex::IRONFIST, 0, {}, Vector3::forward());
     engine.runFrame(STEP);
     u.activateForBattle();
     engine.run(1.0f, STEP);
@@ -118,8 +119,8 @@ TEST_F(IronfistBattleTest, ItDrivesToAMoveOrderOnItsWheels) {
 
 // A fight to a death with a Turtle: the shells and the fire hit it; a surviving Ironfist dies too.
 TEST_F(IronfistBattleTest, AnIronfistAndATurtleFightToADeath) {
-    Ironfist& u = place<Ironfist>(IronfistTemplates::UNIT_INDEX, 0, {-12.0f, 0.0f, 0.0f}, Vector3::right());
-    Turtle& turtle = place<Turtle>(TurtleTemplates::UNIT_INDEX, 1, {12.0f, 0.0f, 0.0f}, Vector3::left());
+    Ironfist& u = place<Ironfist>(PrefabIndex::IRONFIST, 0, {-12.0f, 0.0f, 0.0f}, Vector3::right());
+    Turtle& turtle = place<Turtle>(PrefabIndex::TURTLE, 1, {12.0f, 0.0f, 0.0f}, Vector3::left());
     ASSERT_TRUE(fightToADeath(u, turtle, BATTLE_LIMIT))
         << "no single death: Ironfist " << u.health << ", Turtle " << turtle.health;
     EXPECT_GT(u.nextTimeShoot, 0.0f) << "never fired a shell";

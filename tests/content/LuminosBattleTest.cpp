@@ -1,7 +1,7 @@
 #include "UnitBattleFixture.h"
 
-#include "content/templates/LuminosTemplate.h"
 #include "content/templates/TurtleTemplate.h"
+#include "foundation/catalogue/PrefabIndex.h"
 #include "foundation/catalogue/PrefabsManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Transform.h"
@@ -24,8 +24,8 @@ class LuminosBattleTest : public test::UnitBattleFixture {};
 // Sound body and footing, every clip within the timing it serves, the beam wired off and owned,
 // its muzzle and the eye clear of the unit at the pitch limits, and the ghost builds.
 TEST_F(LuminosBattleTest, TheTemplateStandsAndIsWired) {
-    Luminos& l = place<Luminos>(LuminosTemplates::UNIT_INDEX, 0, {}, Vector3::forward());
-    EXPECT_NE(PrefabsManager::createItem(LuminosTemplates::GHOST_INDEX, {20.0f, 0.0f, 0.0f},
+    Luminos& l = place<Luminos>(PrefabIndex::LUMINOS, 0, {}, Vector3::forward());
+    EXPECT_NE(PrefabsManager::createItem(PrefabIndex::LUMINOS_HIGHLIGHT, {20.0f, 0.0f, 0.0f},
                                          Quaternion::identity()),
               nullptr);
     engine.run(1.0f, STEP);
@@ -70,9 +70,8 @@ TEST_F(LuminosBattleTest, TheTemplateStandsAndIsWired) {
 // The two fight until one dies: the beam burns the Turtle; whichever survives, the Luminos can be
 // killed, and its death puts the beam out.
 TEST_F(LuminosBattleTest, ALuminosAndATurtleFightToADeath) {
-    Luminos& luminos =
-        place<Luminos>(LuminosTemplates::UNIT_INDEX, 0, {-12.0f, 0.0f, 0.0f}, Vector3::right());
-    Turtle& turtle = place<Turtle>(TurtleTemplates::UNIT_INDEX, 1, {12.0f, 0.0f, 0.0f}, Vector3::left());
+    Luminos& luminos = place<Luminos>(PrefabIndex::LUMINOS, 0, {-12.0f, 0.0f, 0.0f}, Vector3::right());
+    Turtle& turtle = place<Turtle>(PrefabIndex::TURTLE, 1, {12.0f, 0.0f, 0.0f}, Vector3::left());
     const bool oneDied = fightToADeath(luminos, turtle, BATTLE_LIMIT);
     ASSERT_TRUE(oneDied) << "no single death in " << BATTLE_LIMIT << " s: Luminos " << luminos.health
                          << ", Turtle " << turtle.health;

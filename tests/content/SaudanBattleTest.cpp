@@ -2,8 +2,8 @@
 
 #include "content/prefabs/BattleUiPrefab.h"
 #include "content/prefabs/CameraRigPrefab.h"
-#include "content/templates/SaudanTemplate.h"
 #include "foundation/camera/CameraController.h"
+#include "foundation/catalogue/PrefabIndex.h"
 #include "foundation/catalogue/PrefabsManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/Collider.h"
@@ -35,10 +35,10 @@ protected:
 // A sound body standing on its feet, every clip within the timing it serves, shields not solid
 // before the battle, and launchers and eye out of the unit's colliders once open.
 TEST_F(SaudanBattleTest, TheTemplateStandsOpensAndTakesHits) {
-    Saudan& s = place<Saudan>(SaudanTemplates::UNIT_INDEX, 0, {}, Vector3::forward());
-    EXPECT_NE(
-        PrefabsManager::createItem(SaudanTemplates::GHOST_INDEX, {20.0f, 0.0f, 0.0f}, Quaternion::identity()),
-        nullptr);
+    Saudan& s = place<Saudan>(PrefabIndex::SAUDAN, 0, {}, Vector3::forward());
+    EXPECT_NE(PrefabsManager::createItem(PrefabIndex::SAUDAN_HIGHLIGHT, {20.0f, 0.0f, 0.0f},
+                                         Quaternion::identity()),
+              nullptr);
     engine.run(1.0f, STEP);
     expectSoundBody(s, Saudan::BALANCING_FORCE, Saudan::DIRECTION_FORCE);
     EXPECT_NEAR(s.getPos().y, Saudan::STATIONARY_HEIGHT, 0.05f) << "standing on its feet";
@@ -85,8 +85,8 @@ TEST_F(SaudanBattleTest, TheTemplateStandsOpensAndTakesHits) {
 // The two fight until one dies: the salvos hit the Turtle; a surviving Saudan dies of enough damage
 // and its animators go.
 TEST_F(SaudanBattleTest, ASaudanAndATurtleFightToADeath) {
-    Saudan& saudan = place<Saudan>(SaudanTemplates::UNIT_INDEX, 0, {-12.0f, 0.0f, 0.0f}, Vector3::right());
-    Turtle& turtle = place<Turtle>(TurtleTemplates::UNIT_INDEX, 1, {12.0f, 0.0f, 0.0f}, Vector3::left());
+    Saudan& saudan = place<Saudan>(PrefabIndex::SAUDAN, 0, {-12.0f, 0.0f, 0.0f}, Vector3::right());
+    Turtle& turtle = place<Turtle>(PrefabIndex::TURTLE, 1, {12.0f, 0.0f, 0.0f}, Vector3::left());
     ASSERT_TRUE(fightToADeath(saudan, turtle, BATTLE_LIMIT))
         << "no single death: Saudan " << saudan.health << ", Turtle " << turtle.health;
     EXPECT_LT(turtle.health, Turtle::INIT_HEALTH) << "the Saudan never hit";
@@ -114,7 +114,7 @@ TEST_F(SaudanBattleTest, TheBattleInterfaceHoldsTheSaudanAimer) {
     engine.runFrame(STEP);
     EXPECT_EQ(SaudanAimerScript::Instance(), nullptr) << "looking before a Saudan is taken";
 
-    Saudan& s = place<Saudan>(SaudanTemplates::UNIT_INDEX, 0, {}, Vector3::forward());
+    Saudan& s = place<Saudan>(PrefabIndex::SAUDAN, 0, {}, Vector3::forward());
     ui.dashboard->gameObject().setActive(true);
     ui.dashboard->openDashboard(&s);
     SaudanAimerScript* aimer = SaudanAimerScript::Instance();

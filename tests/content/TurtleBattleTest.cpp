@@ -1,6 +1,7 @@
 #include "content/PhysicsLayers.h"
 #include "content/templates/EffectTemplates.h"
 #include "content/templates/TurtleTemplate.h"
+#include "foundation/catalogue/PrefabIndex.h"
 #include "foundation/catalogue/PrefabsManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/base/Random.h"
@@ -78,10 +79,10 @@ protected:
 
     static Turtle& place(int team, const Vector3& at, const Vector3& facing, float damageMultiplier = 1.0f) {
         GameObject* object =
-            PrefabsManager::createItem(TurtleTemplates::UNIT_INDEX, at, Quaternion::lookRotation(facing));
+            PrefabsManager::createItem(PrefabIndex::TURTLE, at, Quaternion::lookRotation(facing));
         EXPECT_NE(object, nullptr);
         Turtle& turtle = *object->getComponent<Turtle>();
-        turtle.init(TurtleTemplates::UNIT_INDEX, team, damageMultiplier, 1.0f, 40.0f, 60.0f, 2.0f, 1.0f, 1.0f,
+        turtle.init(PrefabIndex::TURTLE, team, damageMultiplier, 1.0f, 40.0f, 60.0f, 2.0f, 1.0f, 1.0f,
                     AIMode::GUARD);
         return turtle;
     }

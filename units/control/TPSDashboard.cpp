@@ -1,5 +1,6 @@
 #include "units/control/TPSDashboard.h"
 
+#include "foundation/catalogue/PrefabIndex.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "units/core/Bot.h"
@@ -13,7 +14,7 @@ void TPSDashboard::openDashboard(const Bot* bot) {
     const bool showAmmo = !(bot && bot->isCustomKranix());
     GameObject::setActive(ammoVal, showAmmo);
     GameObject::setActive(ammo, showAmmo);
-    if (bot && bot->prefabIndex == SAUDAN_PREFAB_INDEX)
+    if (bot && bot->prefabIndex == PrefabIndex::SAUDAN)
         GameObject::setActive(saudanDashboard, true);
 }
 

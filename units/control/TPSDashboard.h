@@ -15,9 +15,6 @@ class Transform;
 // unit-specific dashboard hidden.
 class TPSDashboard : public Component {
 public:
-    // The Saudan's template row in the catalogue, fixed for good (files store it).
-    static constexpr int SAUDAN_PREFAB_INDEX = 20;
-
     // Set in the scene.
     Handle<Transform> dashboards; // parent of the unit-specific dashboards
     Handle<GameObject> droidDashboard;

@@ -1,4 +1,5 @@
 #include "foundation/catalogue/PrefabsManager.h"
+#include "foundation/catalogue/PrefabIndex.h"
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -16,11 +17,11 @@ namespace kx {
 namespace {
 
 // Catalogue rows whose templates these tests stand in for; nothing else registers them here.
-constexpr int kTurtle = 28;     // Units/Turtle: counts its builds
-constexpr int kBlock = 200;     // a robot part, scaled by the tests
-constexpr int kFragile = 201;   // its preview; its copies fail while failNextAwake is set
-constexpr int kUnbuilt = 13;    // Units/Zombie: a row whose path names nothing
-constexpr int kDroppedRow = 14; // Units/B-Droid: built anew by each engine
+constexpr int kTurtle = PrefabIndex::TURTLE;                    // counts its builds
+constexpr int kBlock = PrefabIndex::BLOCKS1_BLOCK1;             // a robot part, scaled by the tests
+constexpr int kFragile = PrefabIndex::BLOCKS1_BLOCK1_HIGHLIGHT; // its copies fail while failNextAwake is set
+constexpr int kUnbuilt = PrefabIndex::ZOMBIE;                   // a row whose path names nothing
+constexpr int kDroppedRow = PrefabIndex::B_DROID;               // built anew by each engine
 
 int builds = 0;
 bool failNextAwake = false;

@@ -1,5 +1,6 @@
 #include "tests/support/UnitTestKit.h"
 
+#include "foundation/catalogue/PrefabIndex.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/RectTransform.h"
@@ -135,9 +136,9 @@ TEST_F(OverlaysTest, TheDashboardShowsTheAmmunitionForPresetUnitsAndTheSaudansOw
     TestBot& robot = makeUnit("robot", 0);
     robot.robot = true;
     TestBot& saudan = makeUnit("saudan", 0);
-    saudan.setPrefabIndex(TPSDashboard::SAUDAN_PREFAB_INDEX);
+    saudan.setPrefabIndex(PrefabIndex::SAUDAN);
     TestBot& turtle = makeUnit("turtle", 0);
-    turtle.setPrefabIndex(28);
+    turtle.setPrefabIndex(PrefabIndex::TURTLE);
     struct Case {
         const char* what;
         const Bot* bot;
