@@ -3,17 +3,9 @@
 #include "content/PhysicsLayers.h"
 #include "content/scenes/MainMenuScene.h"
 #include "content/scenes/StartUpScene.h"
-#include "content/templates/BerserkerTemplate.h"
-#include "content/templates/DroidTemplate.h"
-#include "content/templates/EffectTemplates.h"
-#include "content/templates/ElectroSlingTemplate.h"
-#include "content/templates/ForcherTemplate.h"
-#include "content/templates/HotHeadTemplate.h"
-#include "content/templates/IronfistTemplate.h"
-#include "content/templates/LuminosTemplate.h"
-#include "content/templates/SaudanTemplate.h"
-#include "content/templates/TurtleTemplate.h"
+#include "content/templates/TemplateTable.h"
 #include "foundation/settings/GameSettings.h"
+#include "platform/core/Resources.h"
 #include "platform/core/SceneManager.h"
 
 #include <string>
@@ -29,16 +21,8 @@ void registerContent() {
     done = true;
     registerStartUpScene();
     registerMainMenuScene();
-    registerEffectTemplates();
-    registerTurtleTemplates();
-    registerForcherTemplates();
-    registerDroidTemplates();
-    registerElectroSlingTemplates();
-    registerHotHeadTemplates();
-    registerBerserkerTemplates();
-    registerIronfistTemplates();
-    registerLuminosTemplates();
-    registerSaudanTemplates();
+    for (const TemplateRow& row : templateTable())
+        Resources::registerTemplate(templatePath(row), row.build);
     // Empty until the sandbox and the robot editor build their own.
     SceneManager::registerScene(std::string(GameSettings::SANDBOX_SCENE_NAME), [] {});
     SceneManager::registerScene(std::string(GameSettings::KRANIX_CREATOR_SCENE_NAME), [] {});

@@ -2,7 +2,6 @@
 
 #include "content/templates/EffectTemplates.h"
 #include "content/templates/TemplateParts.h"
-#include "foundation/catalogue/PrefabIndex.h"
 #include "foundation/core/Layers.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
@@ -347,6 +346,8 @@ void buildWalking(Build& b) {
                     BRAKE_RATE});
 }
 
+} // namespace
+
 void buildBerserker(GameObject& root) {
     Berserker& unit = root.addComponent<Berserker>();
     Build b{root, unit, teamColours(root, unit)};
@@ -365,29 +366,19 @@ void buildBerserker(GameObject& root) {
 
 // What the placement tool shows at the pointer: the outline in a free and an obstructed look, and
 // the trigger volume it would take up.
-void buildGhost(GameObject& root) {
+void buildBerserkerGhost(GameObject& root) {
     const Vector3 body{0.0f, Berserker::STATIONARY_HEIGHT, 0.0f};
     const float top = Berserker::STATIONARY_HEIGHT + UPPER_BODY.y + SHELL_SIZE.y / 2.0f;
     const float width = 2.0f * SHOULDER_X + UPPER_ARM_SIZE.x;
-    ghost(root, "Berserker",
-          [&](GameObject& look, const MaterialRef& material) {
-              mesh(look, MeshShape::box(TORSO_SIZE, body + TORSO_CENTER), material);
-              mesh(child(look, "Shell", body + UPPER_BODY, Layers::IGNORE_RAYCAST),
-                   MeshShape::box(SHELL_SIZE), material);
-              for (const float x : {-FOOT_X, FOOT_X})
-                  mesh(child(look, "Leg", {x, 0.0f, 0.0f}, Layers::IGNORE_RAYCAST),
-                       MeshShape::capsule(0.15f, Berserker::STATIONARY_HEIGHT,
-                                          {0.0f, Berserker::STATIONARY_HEIGHT / 2.0f, 0.0f}),
-                       material);
-          },
-          {width, top, TORSO_SIZE.z + 0.4f}, {0.0f, top / 2.0f, 0.0f});
-}
-
-} // namespace
-
-void registerBerserkerTemplates() {
-    Resources::registerTemplate(catalogPath(PrefabIndex::BERSERKER), buildBerserker);
-    Resources::registerTemplate(catalogPath(PrefabIndex::BERSERKER_HIGHLIGHT), buildGhost);
+    const MeshShape leg = MeshShape::capsule(0.15f, Berserker::STATIONARY_HEIGHT,
+                                             {0.0f, Berserker::STATIONARY_HEIGHT / 2.0f, 0.0f});
+    ghost(root, {.unitName = "Berserker",
+                 .shapes = {{.shape = MeshShape::box(TORSO_SIZE, body + TORSO_CENTER)},
+                            {.shape = MeshShape::box(SHELL_SIZE), .child = "Shell", .at = body + UPPER_BODY},
+                            {.shape = leg, .child = "Leg", .at = {-FOOT_X, 0.0f, 0.0f}},
+                            {.shape = leg, .child = "Leg", .at = {FOOT_X, 0.0f, 0.0f}}},
+                 .volumeSize = {width, top, TORSO_SIZE.z + 0.4f},
+                 .volumeCenter = {0.0f, top / 2.0f, 0.0f}});
 }
 
 } // namespace kx

@@ -2,9 +2,11 @@
 
 namespace kx {
 
-// Registers the Berserker and its ghost with Resources under their catalogue paths. Its guns and
-// interceptors load the effects of registerEffectTemplates() when the Berserker is first built; it
-// plans its paths on the Turtle's navigation mesh.
-void registerBerserkerTemplates();
+class GameObject;
+
+// The Berserker and its placement ghost. Its guns and interceptors load their effects when the
+// Berserker is first built; it plans its paths on the Turtle's navigation mesh.
+void buildBerserker(GameObject& root);
+void buildBerserkerGhost(GameObject& root);
 
 } // namespace kx

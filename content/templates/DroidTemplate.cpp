@@ -3,7 +3,6 @@
 #include "content/templates/EffectTemplates.h"
 #include "content/templates/TemplateParts.h"
 #include "content/templates/TurtleTemplate.h"
-#include "foundation/catalogue/PrefabIndex.h"
 #include "foundation/core/Layers.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
@@ -19,8 +18,12 @@
 #include "units/motion/WalkingStandIn.h"
 #include "units/weapons/BulletShooter.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <memory>
+#include <span>
+#include <stdexcept>
 #include <string>
 
 namespace kx {
@@ -76,6 +79,55 @@ constexpr Vector3 HIGHEST_POINT{0.0f, 0.7f, 0.0f};
 constexpr Vector3 CAM_ANCHOR{0.0f, 1.4f, 0.0f};
 constexpr Vector3 HEALTH_BAR{0.0f, 1.5f, 0.0f};
 constexpr float SELECTION_RADIUS = 0.9f;
+
+// A gun on a pitching mount of the upper body, and the droid's handles it fills.
+struct GunMount {
+    float x;
+    const char* name;
+    Handle<Transform> Droid::*mount;
+    Handle<BulletShooter> Droid::*shooter;
+    Handle<Transform> Droid::*point;
+};
+constexpr GunMount ONE_GUN[] = {{.x = MOUNT_X,
+                                 .name = "GunCont",
+                                 .mount = &Droid::gunCont,
+                                 .shooter = &Droid::bulletShooter,
+                                 .point = &Droid::shootPoint1}};
+constexpr GunMount TWIN_GUNS[] = {{.x = -MOUNT_X,
+                                   .name = "GunContL",
+                                   .mount = &Droid::gunCont,
+                                   .shooter = &Droid::bulletShooter,
+                                   .point = &Droid::shootPoint1},
+                                  {.x = MOUNT_X,
+                                   .name = "GunContR",
+                                   .mount = &Droid::gunCont2,
+                                   .shooter = &Droid::bulletShooter2,
+                                   .point = &Droid::shootPoint2}};
+
+// Type D's arms and shields, folded by the droid itself; each hangs from its joint.
+struct FoldingPart {
+    const char* name;
+    Vector3 at;
+    Vector3 size;
+    Handle<Transform> Droid::*ref;
+};
+constexpr Vector3 ARM_SIZE{0.08f, 0.4f, 0.08f};
+constexpr Vector3 PLATE_SIZE{0.05f, 0.35f, 0.3f};
+constexpr FoldingPart ARMS_AND_SHIELDS[] = {
+    {.name = "Hand1", .at = {-0.35f, 0.0f, 0.1f}, .size = ARM_SIZE, .ref = &Droid::hand1Ref},
+    {.name = "Hand2", .at = {0.35f, -0.1f, -0.1f}, .size = ARM_SIZE, .ref = &Droid::hand2Ref},
+    {.name = "Shield1", .at = {-0.42f, 0.1f, 0.0f}, .size = PLATE_SIZE, .ref = &Droid::shield1Ref},
+    {.name = "Shield2", .at = {0.42f, 0.1f, -0.2f}, .size = PLATE_SIZE, .ref = &Droid::shield2Ref}};
+
+// The three types share one body; they differ in their guns and folding parts.
+struct DroidValues {
+    DroidType type;
+    std::span<const GunMount> guns;
+    std::span<const FoldingPart> folding = {};
+};
+constexpr DroidValues DROID_TYPES[] = {{.type = DroidType::B, .guns = ONE_GUN},
+                                       {.type = DroidType::C, .guns = TWIN_GUNS},
+                                       {.type = DroidType::D, .guns = ONE_GUN, .folding = ARMS_AND_SHIELDS}};
 
 // The dome shell tilts back to open; "DomeOpen" ends in "DomeOpened", where the AI may fire.
 Animator& domeAnimator(GameObject& upper) {
@@ -164,48 +216,35 @@ void buildBody(Build& b) {
         Handle<Transform>(child(*b.body, "CamAnchor", CAM_ANCHOR, Layers::UNIT_PARTS).transform());
 }
 
-// A gun on a pitching mount of the upper body.
-void gun(Build& b, float x, const char* name, Handle<Transform>& mountRef, Handle<BulletShooter>& shooterRef,
-         Handle<Transform>& pointRef) {
-    GameObject& mount = child(*b.upper, name, {x, 0.0f, 0.1f}, Layers::UNIT_PARTS);
+void gun(Build& b, const GunMount& g) {
+    GameObject& mount = child(*b.upper, g.name, {g.x, 0.0f, 0.1f}, Layers::UNIT_PARTS);
     b.colours.meshes2.emplace_back(mesh(mount, MeshShape::box({0.1f, 0.1f, MUZZLE.z}, MUZZLE / 2.0f)));
     GameObject& muzzle = child(mount, "ShootPoint", MUZZLE, Layers::UNIT_PARTS);
     BulletShooter& shooter = bulletGun(
         muzzle, b.droid.mainRgBody,
         {EffectPaths::DROID_BULLET, "DroidGunShot", 0.2f, 4, GUN_MAX_ANGLE, GUN_RECOIL, GUN_VOLUME});
-    mountRef = Handle<Transform>(mount.transform());
-    shooterRef = Handle<BulletShooter>(shooter);
-    pointRef = Handle<Transform>(muzzle.transform());
+    b.droid.*g.mount = Handle<Transform>(mount.transform());
+    b.droid.*g.shooter = Handle<BulletShooter>(shooter);
+    b.droid.*g.point = Handle<Transform>(muzzle.transform());
 }
 
-// Type D's arms and shields, folded by the droid itself.
-Handle<Transform> foldingPart(Build& b, const char* name, const Vector3& at, const Vector3& size) {
-    GameObject& part = child(*b.upper, name, at, Layers::UNIT_PARTS);
-    b.colours.meshes2.emplace_back(mesh(part, MeshShape::box(size, {0.0f, -size.y / 2.0f, 0.0f})));
-    return Handle<Transform>(part.transform());
+void foldingPart(Build& b, const FoldingPart& f) {
+    GameObject& part = child(*b.upper, f.name, f.at, Layers::UNIT_PARTS);
+    b.colours.meshes2.emplace_back(mesh(part, MeshShape::box(f.size, {0.0f, -f.size.y / 2.0f, 0.0f})));
+    b.droid.*f.ref = Handle<Transform>(part.transform());
 }
 
-void buildUpperBody(Build& b) {
+void buildUpperBody(Build& b, const DroidValues& values) {
     b.upper = &child(*b.body, "UpperBodyRef", UPPER_BODY, Layers::UNIT_PARTS);
     GameObject& shell = child(*b.upper, "Shell", Vector3::zero(), Layers::UNIT_PARTS);
     b.colours.meshes.emplace_back(mesh(shell, MeshShape::sphere(DOME_RADIUS)));
     Droid& d = b.droid;
     d.upperBodyRef = Handle<Transform>(b.upper->transform());
     d.domeAnimator = Handle<Animator>(domeAnimator(*b.upper));
-    if (d.droidType == DroidType::C) {
-        gun(b, -MOUNT_X, "GunContL", d.gunCont, d.bulletShooter, d.shootPoint1);
-        gun(b, MOUNT_X, "GunContR", d.gunCont2, d.bulletShooter2, d.shootPoint2);
-        return;
-    }
-    gun(b, MOUNT_X, "GunCont", d.gunCont, d.bulletShooter, d.shootPoint1);
-    if (d.droidType != DroidType::D)
-        return;
-    const Vector3 arm{0.08f, 0.4f, 0.08f};
-    const Vector3 plate{0.05f, 0.35f, 0.3f};
-    d.hand1Ref = foldingPart(b, "Hand1", {-0.35f, 0.0f, 0.1f}, arm);
-    d.hand2Ref = foldingPart(b, "Hand2", {0.35f, -0.1f, -0.1f}, arm);
-    d.shield1Ref = foldingPart(b, "Shield1", {-0.42f, 0.1f, 0.0f}, plate);
-    d.shield2Ref = foldingPart(b, "Shield2", {0.42f, 0.1f, -0.2f}, plate);
+    for (const GunMount& g : values.guns)
+        gun(b, g);
+    for (const FoldingPart& f : values.folding)
+        foldingPart(b, f);
 }
 
 void buildSenses(Build& b) {
@@ -233,47 +272,39 @@ void buildSounds(Build& b) {
     d.closeSoundC = sound("CDroidDomeClose", 0.3f);
 }
 
-void buildDroid(GameObject& root, DroidType type) {
+void buildDroid(GameObject& root, const DroidValues& values) {
     Droid& droid = root.addComponent<Droid>();
-    droid.droidType = type;
+    droid.droidType = values.type;
     Build b{root, droid, teamColours(root, droid)};
     buildBody(b);
-    buildUpperBody(b);
+    buildUpperBody(b, values);
     buildSenses(b);
     overlays(*b.body, droid, HEALTH_BAR, 0.9f, Droid::STATIONARY_HEIGHT, SELECTION_RADIUS);
     buildWalking(b);
     buildSounds(b);
 }
 
-// What the placement tool shows at the pointer: the outline in a free and an obstructed look, and
-// the trigger volume the droid would take up.
-void buildGhost(GameObject& root) {
-    const Vector3 base{0.0f, Droid::STATIONARY_HEIGHT, 0.0f};
-    const float top = Droid::STATIONARY_HEIGHT + UPPER_BODY.y + DOME_RADIUS;
-    ghost(root, "Droid",
-          [&](GameObject& look, const MaterialRef& material) {
-              mesh(look, MeshShape::box(TORSO_SIZE, base + TORSO_CENTER), material);
-              mesh(child(look, "Dome", base + UPPER_BODY, Layers::IGNORE_RAYCAST),
-                   MeshShape::sphere(DOME_RADIUS), material);
-          },
-          {TORSO_SIZE.x, top, TORSO_SIZE.z}, {0.0f, top / 2.0f, 0.0f});
-}
-
 } // namespace
 
-void registerDroidTemplates() {
-    struct Row {
-        int unit, ghost;
-        DroidType type;
-    };
-    for (const Row& r : {Row{PrefabIndex::B_DROID, PrefabIndex::B_DROID_HIGHLIGHT, DroidType::B},
-                         Row{PrefabIndex::C_DROID, PrefabIndex::C_DROID_HIGHLIGHT, DroidType::C},
-                         Row{PrefabIndex::D_DROID, PrefabIndex::D_DROID_HIGHLIGHT, DroidType::D}}) {
-        const DroidType type = r.type;
-        Resources::registerTemplate(catalogPath(r.unit),
-                                    [type](GameObject& root) { buildDroid(root, type); });
-        Resources::registerTemplate(catalogPath(r.ghost), buildGhost);
-    }
+Resources::Builder droidTemplate(DroidType type) {
+    const auto row = std::ranges::find(DROID_TYPES, type, &DroidValues::type);
+    if (row == std::end(DROID_TYPES))
+        throw std::invalid_argument("droidTemplate: no droid of type " +
+                                    std::to_string(static_cast<int>(type)));
+    return [&values = *row](GameObject& root) { buildDroid(root, values); };
+}
+
+// What the placement tool shows at the pointer: the outline in a free and an obstructed look, and
+// the trigger volume the droid would take up.
+void buildDroidGhost(GameObject& root) {
+    const Vector3 base{0.0f, Droid::STATIONARY_HEIGHT, 0.0f};
+    const float top = Droid::STATIONARY_HEIGHT + UPPER_BODY.y + DOME_RADIUS;
+    ghost(root,
+          {.unitName = "Droid",
+           .shapes = {{.shape = MeshShape::box(TORSO_SIZE, base + TORSO_CENTER)},
+                      {.shape = MeshShape::sphere(DOME_RADIUS), .child = "Dome", .at = base + UPPER_BODY}},
+           .volumeSize = {TORSO_SIZE.x, top, TORSO_SIZE.z},
+           .volumeCenter = {0.0f, top / 2.0f, 0.0f}});
 }
 
 } // namespace kx

@@ -24,50 +24,6 @@
 namespace kx {
 namespace {
 
-// Every tuning value of the effects, one row per template. Unit health runs from 150 (a droid) to
-// 2000; a gun burst takes about half a droid, a missile about one Saudan share (200) of a unit.
-struct BulletValues {
-    float speed, damage, hitForce, lifeTime, hitEffectSize;
-};
-constexpr BulletValues TURTLE_BULLET{160.0f, 14.0f, 4.0f, 2.5f, 1.0f};
-constexpr BulletValues DROID_BULLET{140.0f, 9.0f, 2.0f, 2.5f, 0.7f};
-constexpr BulletValues BERSERKER_BULLET{160.0f, 7.0f, 3.0f, 2.5f, 0.8f};
-constexpr BulletValues PLASMA_BULLET{120.0f, 10.0f, 3.0f, 3.0f, 1.2f}; // damage from the gun part
-
-struct ProjectileValues {
-    float speed, damage, force, selfDestroyTime, hitPosOffset, volume;
-};
-constexpr ProjectileValues FORCHER_PROJECTILE{70.0f, 40.0f, 25.0f, 4.0f, 0.25f, 0.8f};
-constexpr ProjectileValues ELECTRO_SLING_PROJECTILE{55.0f, 150.0f, 60.0f, 5.0f, 0.4f, 1.0f};
-constexpr ProjectileValues LAUNCHER_PROJECTILE{65.0f, 60.0f, 20.0f, 4.0f, 0.25f, 0.8f}; // part's values win
-
-struct ExplosionValues {
-    float radius, damage, force, lifeTime, volume;
-    bool canTriggerExplosive;
-};
-// Long enough to gather over a few physics steps, short enough to feel instant.
-constexpr ExplosionValues IRONFIST_SHELL_BLAST{3.5f, 160.0f, 60.0f, 0.1f, 1.0f, false};
-constexpr ExplosionValues CANNON_SHELL_BLAST{3.0f, 100.0f, 40.0f, 0.1f, 1.0f, false}; // part's values win
-constexpr ExplosionValues DYNAMITE_BLAST{5.0f, 250.0f, 80.0f, 0.12f, 1.0f, false};    // part's values win
-constexpr ExplosionValues GUIDED_MISSILE_BLAST{4.0f, 220.0f, 40.0f, 0.1f, 1.0f, false};
-// Small, but it sets off the missile it meets.
-constexpr ExplosionValues INTERCEPTION_BLAST{3.0f, 40.0f, 20.0f, 0.1f, 0.8f, true};
-
-struct ShellValues {
-    float speed, selfDetonateTime;
-};
-constexpr ShellValues IRONFIST_SHELL{75.0f, 2.5f};
-constexpr ShellValues CANNON_SHELL{85.0f, 2.5f};
-
-// Top speed is force / (mass x drag): 30 for a homing missile, 44 for an interceptor.
-struct MissileValues {
-    float mass, coastDrag, drag, force, startTime;
-    float warmUp, fuseTime; // the fuse's warm-up and its self-detonation (or life) time
-    float fuseRadius;
-    float responsiveness, maxTurnSpeed; // how the body follows the directioner
-};
-constexpr MissileValues GUIDED_MISSILE{1.0f, 2.0f, 1.5f, 45.0f, 0.35f, 0.6f, 8.0f, 0.4f, 6.0f, 4.0f};
-constexpr MissileValues INTERCEPTION_MISSILE{0.6f, 2.0f, 1.5f, 40.0f, 0.15f, 0.3f, 3.0f, 1.0f, 10.0f, 8.0f};
 constexpr float TRAIL_FADE_TIME = 3.0f;
 constexpr float HIT_EFFECT_TIME = 1.0f;
 constexpr float BLAST_EFFECT_TIME = 2.0f;
@@ -104,25 +60,6 @@ void destroyAfter(GameObject& object, float seconds) {
     object.addComponent<TimedDestroyer>().time = seconds;
 }
 
-void buildBulletHit(GameObject& root) {
-    burst(root, 8, 3.0f, 0.3f);
-    destroyAfter(root, HIT_EFFECT_TIME);
-}
-
-Resources::Builder bullet(const BulletValues& v) {
-    return [v](GameObject& root) {
-        root.setLayer(Layers::IGNORE_RAYCAST);
-        Bullet& b = root.addComponent<Bullet>();
-        b.hitMetalEffect = Handle<GameObject>(Resources::load(EffectPaths::BULLET_HIT));
-        b.hitMetalSound = clip("BulletHitMetal", 0.3f);
-        b.bulletSizeEffect = v.hitEffectSize;
-        b.speed = v.speed;
-        b.damage = v.damage;
-        b.hitForce = v.hitForce;
-        b.lifeTime = v.lifeTime;
-    };
-}
-
 // The look in flight, the spent look it leaves behind (inactive) and the ray's origin at its nose.
 template <typename P>
 P& projectileBody(GameObject& root, const ProjectileValues& v, GameObject*& flying, GameObject*& spent) {
@@ -139,30 +76,6 @@ P& projectileBody(GameObject& root, const ProjectileValues& v, GameObject*& flyi
     spent = &GameObject::create("FinalMesh", root);
     spent->setActive(false);
     return p;
-}
-
-Resources::Builder basicProjectile(const ProjectileValues& v) {
-    return [v](GameObject& root) {
-        GameObject* flying = nullptr;
-        GameObject* spent = nullptr;
-        BasicProjectile& p = projectileBody<BasicProjectile>(root, v, flying, spent);
-        p.hitSound = clip("ProjectileHit", 0.5f);
-        p.finalMesh = Handle<GameObject>(spent);
-    };
-}
-
-// The sling's shot and the robot launcher's: a glow in flight, an unlit shell where it lands.
-Resources::Builder electroSlingProjectile(const ProjectileValues& v) {
-    return [v](GameObject& root) {
-        GameObject* flying = nullptr;
-        GameObject* spent = nullptr;
-        auto& p = projectileBody<ElectroSlingProjectile>(root, v, flying, spent);
-        flying->setName("Glow");
-        spent->setName("NotGlow");
-        p.hitSound = clip("ElectroSlingHit", 0.8f);
-        p.glow = Handle<GameObject>(flying);
-        p.notGlow = Handle<GameObject>(spent);
-    };
 }
 
 // A blast on the object: trigger sphere, explosion and its effect, which removes itself.
@@ -191,23 +104,6 @@ Explosion& addExplosion(GameObject& parent, const ExplosionValues& v) {
     GameObject& object = GameObject::create("Explosion", parent);
     object.setActive(false);
     return makeExplosion(object, v);
-}
-
-Resources::Builder shell(const ShellValues& v, const ExplosionValues& blast) {
-    return [v, blast](GameObject& root) {
-        root.setLayer(Layers::IGNORE_RAYCAST);
-        ExplosiveBullet& s = root.addComponent<ExplosiveBullet>();
-        s.speed = v.speed;
-        s.selfDetonateTime = v.selfDetonateTime;
-        Explosion& e = addExplosion(root, blast);
-        s.explosionScript = Handle<Explosion>(e);
-        s.explosion = Handle<GameObject>(e.gameObject());
-    };
-}
-
-// A charge's blast, created where it goes off and active from the start.
-void buildDynamiteExplosion(GameObject& root) {
-    makeExplosion(root, DYNAMITE_BLAST);
 }
 
 // What both missile kinds are made of. The root stays where the missile was launched; the body
@@ -286,48 +182,93 @@ SphereCollider& nose(GameObject& object, float radius) {
     return sphere;
 }
 
-void buildGuidedMissile(GameObject& root) {
-    GuidedMissile& missile = root.addComponent<GuidedMissile>();
-    const MissileParts parts = missileBody(root, missile, GUIDED_MISSILE, GUIDED_MISSILE_BLAST);
-    GameObject& fuseObject = GameObject::create("Fuse", *parts.body);
-    nose(fuseObject, GUIDED_MISSILE.fuseRadius);
-    GuidedMissileTrigger& fuse = fuseObject.addComponent<GuidedMissileTrigger>();
-    fuse.warmUp = GUIDED_MISSILE.warmUp;
-    fuse.selfDetonationTime = GUIDED_MISSILE.fuseTime;
-    fuse.guidedMissile = Handle<GuidedMissile>(missile);
-    wireFuse(fuse, parts);
+} // namespace
+
+void buildBulletHit(GameObject& root) {
+    burst(root, 8, 3.0f, 0.3f);
+    destroyAfter(root, HIT_EFFECT_TIME);
+}
+
+Resources::Builder bulletTemplate(const BulletValues& v) {
+    return [v](GameObject& root) {
+        root.setLayer(Layers::IGNORE_RAYCAST);
+        Bullet& b = root.addComponent<Bullet>();
+        b.hitMetalEffect = Handle<GameObject>(Resources::load(EffectPaths::BULLET_HIT));
+        b.hitMetalSound = clip("BulletHitMetal", 0.3f);
+        b.bulletSizeEffect = v.hitEffectSize;
+        b.speed = v.speed;
+        b.damage = v.damage;
+        b.hitForce = v.hitForce;
+        b.lifeTime = v.lifeTime;
+    };
+}
+
+Resources::Builder basicProjectileTemplate(const ProjectileValues& v) {
+    return [v](GameObject& root) {
+        GameObject* flying = nullptr;
+        GameObject* spent = nullptr;
+        BasicProjectile& p = projectileBody<BasicProjectile>(root, v, flying, spent);
+        p.hitSound = clip("ProjectileHit", 0.5f);
+        p.finalMesh = Handle<GameObject>(spent);
+    };
+}
+
+// The sling's shot and the robot launcher's: a glow in flight, an unlit shell where it lands.
+Resources::Builder electroSlingProjectileTemplate(const ProjectileValues& v) {
+    return [v](GameObject& root) {
+        GameObject* flying = nullptr;
+        GameObject* spent = nullptr;
+        auto& p = projectileBody<ElectroSlingProjectile>(root, v, flying, spent);
+        flying->setName("Glow");
+        spent->setName("NotGlow");
+        p.hitSound = clip("ElectroSlingHit", 0.8f);
+        p.glow = Handle<GameObject>(flying);
+        p.notGlow = Handle<GameObject>(spent);
+    };
+}
+
+Resources::Builder shellTemplate(const ShellValues& v, const ExplosionValues& blast) {
+    return [v, blast](GameObject& root) {
+        root.setLayer(Layers::IGNORE_RAYCAST);
+        ExplosiveBullet& s = root.addComponent<ExplosiveBullet>();
+        s.speed = v.speed;
+        s.selfDetonateTime = v.selfDetonateTime;
+        Explosion& e = addExplosion(root, blast);
+        s.explosionScript = Handle<Explosion>(e);
+        s.explosion = Handle<GameObject>(e.gameObject());
+    };
+}
+
+Resources::Builder explosionTemplate(const ExplosionValues& v) {
+    return [v](GameObject& root) { makeExplosion(root, v); };
+}
+
+Resources::Builder guidedMissileTemplate(const MissileValues& v, const ExplosionValues& blast) {
+    return [v, blast](GameObject& root) {
+        GuidedMissile& missile = root.addComponent<GuidedMissile>();
+        const MissileParts parts = missileBody(root, missile, v, blast);
+        GameObject& fuseObject = GameObject::create("Fuse", *parts.body);
+        nose(fuseObject, v.fuseRadius);
+        GuidedMissileTrigger& fuse = fuseObject.addComponent<GuidedMissileTrigger>();
+        fuse.warmUp = v.warmUp;
+        fuse.selfDetonationTime = v.fuseTime;
+        fuse.guidedMissile = Handle<GuidedMissile>(missile);
+        wireFuse(fuse, parts);
+    };
 }
 
 // The interceptor's fuse sits on its body, so that it hears both its sensor and its hull.
-void buildInterceptionMissile(GameObject& root) {
-    InterceptionMissile& missile = root.addComponent<InterceptionMissile>();
-    const MissileParts parts = missileBody(root, missile, INTERCEPTION_MISSILE, INTERCEPTION_BLAST);
-    nose(GameObject::create("Sensor", *parts.body), INTERCEPTION_MISSILE.fuseRadius);
-    AntiMissileMissile& fuse = parts.body->addComponent<AntiMissileMissile>();
-    fuse.warmUp = INTERCEPTION_MISSILE.warmUp;
-    fuse.lifeTime = INTERCEPTION_MISSILE.fuseTime;
-    fuse.guidedMissile = Handle<InterceptionMissile>(missile);
-    wireFuse(fuse, parts);
-}
-
-} // namespace
-
-void registerEffectTemplates() {
-    Resources::registerTemplate(EffectPaths::BULLET_HIT, buildBulletHit);
-    Resources::registerTemplate(EffectPaths::TURTLE_BULLET, bullet(TURTLE_BULLET));
-    Resources::registerTemplate(EffectPaths::DROID_BULLET, bullet(DROID_BULLET));
-    Resources::registerTemplate(EffectPaths::BERSERKER_BULLET, bullet(BERSERKER_BULLET));
-    Resources::registerTemplate(EffectPaths::PLASMA_BULLET, bullet(PLASMA_BULLET));
-    Resources::registerTemplate(EffectPaths::FORCHER_PROJECTILE, basicProjectile(FORCHER_PROJECTILE));
-    Resources::registerTemplate(EffectPaths::ELECTRO_SLING_PROJECTILE,
-                                electroSlingProjectile(ELECTRO_SLING_PROJECTILE));
-    Resources::registerTemplate(EffectPaths::LAUNCHER_PROJECTILE,
-                                electroSlingProjectile(LAUNCHER_PROJECTILE));
-    Resources::registerTemplate(EffectPaths::IRONFIST_SHELL, shell(IRONFIST_SHELL, IRONFIST_SHELL_BLAST));
-    Resources::registerTemplate(EffectPaths::CANNON_SHELL, shell(CANNON_SHELL, CANNON_SHELL_BLAST));
-    Resources::registerTemplate(EffectPaths::DYNAMITE_EXPLOSION, buildDynamiteExplosion);
-    Resources::registerTemplate(EffectPaths::GUIDED_MISSILE, buildGuidedMissile);
-    Resources::registerTemplate(EffectPaths::INTERCEPTION_MISSILE, buildInterceptionMissile);
+Resources::Builder interceptionMissileTemplate(const MissileValues& v, const ExplosionValues& blast) {
+    return [v, blast](GameObject& root) {
+        InterceptionMissile& missile = root.addComponent<InterceptionMissile>();
+        const MissileParts parts = missileBody(root, missile, v, blast);
+        nose(GameObject::create("Sensor", *parts.body), v.fuseRadius);
+        AntiMissileMissile& fuse = parts.body->addComponent<AntiMissileMissile>();
+        fuse.warmUp = v.warmUp;
+        fuse.lifeTime = v.fuseTime;
+        fuse.guidedMissile = Handle<InterceptionMissile>(missile);
+        wireFuse(fuse, parts);
+    };
 }
 
 } // namespace kx

@@ -3,7 +3,6 @@
 #include "content/templates/EffectTemplates.h"
 #include "content/templates/TemplateParts.h"
 #include "content/templates/TurtleTemplate.h"
-#include "foundation/catalogue/PrefabIndex.h"
 #include "foundation/core/Layers.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -246,6 +245,8 @@ void buildSounds(Build& b) {
     s.shootSound = sound("ElectroSlingShot", 0.6f);
 }
 
+} // namespace
+
 void buildElectroSling(GameObject& root) {
     ElectroSling& sling = root.addComponent<ElectroSling>();
     Build b{root, sling, teamColours(root, sling)};
@@ -258,25 +259,18 @@ void buildElectroSling(GameObject& root) {
     buildSounds(b);
 }
 
-void buildGhost(GameObject& root) {
+void buildElectroSlingGhost(GameObject& root) {
     const Vector3 lift{0.0f, ElectroSling::STATIONARY_HEIGHT, 0.0f};
     const float top = ElectroSling::STATIONARY_HEIGHT + SHOOTER_DOWN_Y + 0.6f;
-    ghost(root, "ElectroSling",
-          [&](GameObject& look, const MaterialRef& material) {
-              mesh(look, MeshShape::box(HULL_SIZE, lift + HULL_CENTER), material);
-              mesh(look, MeshShape::box(DECK_SIZE, lift + DECK_CENTER), material);
-              for (const Vector3& w : WHEELS)
-                  mesh(child(look, "Wheel", w + lift, Layers::IGNORE_RAYCAST),
-                       MeshShape::cylinder(WHEEL_RADIUS, 0.3f), material);
-          },
-          {2.0f * (WHEELS[2].x + WHEEL_RADIUS), top, HULL_SIZE.z + 0.2f}, {0.0f, top / 2.0f, 0.0f});
-}
-
-} // namespace
-
-void registerElectroSlingTemplates() {
-    Resources::registerTemplate(catalogPath(PrefabIndex::ELECTRO_SLING), buildElectroSling);
-    Resources::registerTemplate(catalogPath(PrefabIndex::ELECTRO_SLING_HIGHLIGHT), buildGhost);
+    std::vector<GhostShape> shapes{{.shape = MeshShape::box(HULL_SIZE, lift + HULL_CENTER)},
+                                   {.shape = MeshShape::box(DECK_SIZE, lift + DECK_CENTER)}};
+    for (const Vector3& w : WHEELS)
+        shapes.push_back(
+            {.shape = MeshShape::cylinder(WHEEL_RADIUS, 0.3f), .child = "Wheel", .at = w + lift});
+    ghost(root, {.unitName = "ElectroSling",
+                 .shapes = std::move(shapes),
+                 .volumeSize = {2.0f * (WHEELS[2].x + WHEEL_RADIUS), top, HULL_SIZE.z + 0.2f},
+                 .volumeCenter = {0.0f, top / 2.0f, 0.0f}});
 }
 
 } // namespace kx

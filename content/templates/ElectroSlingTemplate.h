@@ -2,9 +2,11 @@
 
 namespace kx {
 
-// Registers the ElectroSling and its ghost with Resources under their catalogue paths. Its sling
-// launches the projectile of registerEffectTemplates(), loaded when the unit is first built. It
-// plans its paths on the Turtle's navigation mesh.
-void registerElectroSlingTemplates();
+class GameObject;
+
+// The ElectroSling and its placement ghost. Its sling loads its projectile when the unit is first
+// built. It plans its paths on the Turtle's navigation mesh.
+void buildElectroSling(GameObject& root);
+void buildElectroSlingGhost(GameObject& root);
 
 } // namespace kx

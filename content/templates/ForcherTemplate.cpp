@@ -3,7 +3,6 @@
 #include "content/templates/EffectTemplates.h"
 #include "content/templates/TemplateParts.h"
 #include "content/templates/TurtleTemplate.h"
-#include "foundation/catalogue/PrefabIndex.h"
 #include "foundation/catalogue/PrefabsManager.h"
 #include "foundation/core/Layers.h"
 #include "platform/animation/Animator.h"
@@ -276,6 +275,8 @@ void buildSounds(Build& b) {
     f.shootSound = sound("ForcherShot", 0.4f);
 }
 
+} // namespace
+
 void buildForcher(GameObject& root) {
     Forcher& forcher = root.addComponent<Forcher>();
     Build b{root, forcher, teamColours(root, forcher)};
@@ -290,25 +291,17 @@ void buildForcher(GameObject& root) {
     buildSounds(b);
 }
 
-void buildGhost(GameObject& root) {
-    const Vector3 hull = Vector3(0.0f, Forcher::STATIONARY_HEIGHT, 0.0f) + HULL_CENTER;
+void buildForcherGhost(GameObject& root) {
+    const Vector3 lift{0.0f, Forcher::STATIONARY_HEIGHT, 0.0f};
     const float top = Forcher::STATIONARY_HEIGHT + TURRET_POSITION.y + 0.3f;
-    ghost(root, "Forcher",
-          [&](GameObject& look, const MaterialRef& material) {
-              mesh(look, MeshShape::box(HULL_SIZE, hull), material);
-              for (const Vector3& w : WHEELS)
-                  mesh(child(look, "Wheel", w + Vector3(0.0f, Forcher::STATIONARY_HEIGHT, 0.0f),
-                             Layers::IGNORE_RAYCAST),
-                       MeshShape::cylinder(WHEEL_RADIUS, 0.3f), material);
-          },
-          {2.0f * (WHEELS[1].x + WHEEL_RADIUS), top, HULL_SIZE.z}, {0.0f, top / 2.0f, 0.0f});
-}
-
-} // namespace
-
-void registerForcherTemplates() {
-    Resources::registerTemplate(catalogPath(PrefabIndex::FORCHER), buildForcher);
-    Resources::registerTemplate(catalogPath(PrefabIndex::FORCHER_HIGHLIGHT), buildGhost);
+    std::vector<GhostShape> shapes{{.shape = MeshShape::box(HULL_SIZE, lift + HULL_CENTER)}};
+    for (const Vector3& w : WHEELS)
+        shapes.push_back(
+            {.shape = MeshShape::cylinder(WHEEL_RADIUS, 0.3f), .child = "Wheel", .at = w + lift});
+    ghost(root, {.unitName = "Forcher",
+                 .shapes = std::move(shapes),
+                 .volumeSize = {2.0f * (WHEELS[1].x + WHEEL_RADIUS), top, HULL_SIZE.z},
+                 .volumeCenter = {0.0f, top / 2.0f, 0.0f}});
 }
 
 } // namespace kx

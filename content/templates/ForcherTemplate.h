@@ -2,9 +2,11 @@
 
 namespace kx {
 
-// Registers the Forcher and its ghost with Resources under their catalogue paths. Its launchers load
-// the projectile of registerEffectTemplates() when the Forcher is first built. It plans its paths
-// on the Turtle's navigation mesh.
-void registerForcherTemplates();
+class GameObject;
+
+// The Forcher and its placement ghost. Its launchers load their projectile when the Forcher is first
+// built. It plans its paths on the Turtle's navigation mesh.
+void buildForcher(GameObject& root);
+void buildForcherGhost(GameObject& root);
 
 } // namespace kx

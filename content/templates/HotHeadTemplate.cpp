@@ -2,11 +2,9 @@
 
 #include "content/templates/TemplateParts.h"
 #include "content/templates/TurtleTemplate.h"
-#include "foundation/catalogue/PrefabIndex.h"
 #include "foundation/core/Layers.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
 #include "platform/effects/ParticleSystem.h"
 #include "platform/physics/BoxCollider.h"
@@ -275,6 +273,8 @@ void buildSounds(Build& b) {
     b.unit.jetAudio = sound("HotHeadJet", JET_VOLUME_TIME);
 }
 
+} // namespace
+
 void buildHotHead(GameObject& root) {
     HotHead& unit = root.addComponent<HotHead>();
     Build b{root, unit, teamColours(root, unit)};
@@ -290,23 +290,15 @@ void buildHotHead(GameObject& root) {
 
 // What the placement tool shows at the pointer: the outline in a free and an obstructed look, and
 // the trigger volume it would take up.
-void buildGhost(GameObject& root) {
+void buildHotHeadGhost(GameObject& root) {
     const Vector3 body{0.0f, HotHead::STATIONARY_HEIGHT, 0.0f};
     const Vector3 head = body + BODY_REF + HEAD_CENTER;
     const float top = head.y + HEAD_SIZE.y / 2.0f;
-    ghost(root, "HotHead",
-          [&](GameObject& look, const MaterialRef& material) {
-              mesh(look, MeshShape::box(BODY_SIZE, body), material);
-              mesh(child(look, "Head", head, Layers::IGNORE_RAYCAST), MeshShape::box(HEAD_SIZE), material);
-          },
-          {2.0f * (GUNS[1].x + 0.1f), top, BODY_SIZE.z + 0.6f}, {0.0f, top / 2.0f, 0.15f});
-}
-
-} // namespace
-
-void registerHotHeadTemplates() {
-    Resources::registerTemplate(catalogPath(PrefabIndex::HOT_HEAD), buildHotHead);
-    Resources::registerTemplate(catalogPath(PrefabIndex::HOT_HEAD_HIGHLIGHT), buildGhost);
+    ghost(root, {.unitName = "HotHead",
+                 .shapes = {{.shape = MeshShape::box(BODY_SIZE, body)},
+                            {.shape = MeshShape::box(HEAD_SIZE), .child = "Head", .at = head}},
+                 .volumeSize = {2.0f * (GUNS[1].x + 0.1f), top, BODY_SIZE.z + 0.6f},
+                 .volumeCenter = {0.0f, top / 2.0f, 0.15f}});
 }
 
 } // namespace kx

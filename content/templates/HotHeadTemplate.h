@@ -2,8 +2,10 @@
 
 namespace kx {
 
-// Registers the HotHead and its ghost with Resources under their catalogue paths. It plans its
-// paths on the Turtle's navigation mesh.
-void registerHotHeadTemplates();
+class GameObject;
+
+// The HotHead and its placement ghost. It plans its paths on the Turtle's navigation mesh.
+void buildHotHead(GameObject& root);
+void buildHotHeadGhost(GameObject& root);
 
 } // namespace kx

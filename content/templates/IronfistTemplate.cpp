@@ -2,7 +2,6 @@
 
 #include "content/templates/EffectTemplates.h"
 #include "content/templates/TemplateParts.h"
-#include "foundation/catalogue/PrefabIndex.h"
 #include "foundation/core/Layers.h"
 #include "foundation/core/TimedDestroyer.h"
 #include "platform/animation/Animator.h"
@@ -370,6 +369,8 @@ void buildSounds(Build& b) {
     u.shootSound = sound("IronfistShot", 0.6f);
 }
 
+} // namespace
+
 void buildIronfist(GameObject& root) {
     Ironfist& unit = root.addComponent<Ironfist>();
     Build b{root, unit, teamColours(root, unit)};
@@ -395,7 +396,7 @@ void buildIronfist(GameObject& root) {
 
 // Off until its creator has aimed and owned it; the blast on the first child, the empty root
 // cleared away after it.
-void buildFireExplosion(GameObject& root) {
+void buildIronfistFireExplosion(GameObject& root) {
     root.setActive(false);
     root.setLayer(Layers::IGNORE_RAYCAST);
     GameObject& fire = child(root, "Fire", Vector3::zero(), Layers::IGNORE_RAYCAST);
@@ -425,26 +426,18 @@ void buildFireExplosion(GameObject& root) {
     root.addComponent<TimedDestroyer>().time = FIRE_EFFECT_TIME;
 }
 
-void buildGhost(GameObject& root) {
+void buildIronfistGhost(GameObject& root) {
     const Vector3 body{0.0f, H, 0.0f};
     const float top = H + TURRET.y + 0.2f;
-    ghost(root, "Ironfist",
-          [&](GameObject& look, const MaterialRef& material) {
-              mesh(look, MeshShape::box(HULL_SIZE, body + HULL_CENTER), material);
-              mesh(look, MeshShape::box(TURRET_BASE_SIZE, body + TURRET_BASE_CENTER), material);
-              for (const Vector3& w : WHEELS)
-                  mesh(child(look, "Wheel", body + w, Layers::IGNORE_RAYCAST),
-                       MeshShape::cylinder(WHEEL_RADIUS, 0.3f), material);
-          },
-          {2.0f * (WHEELS[1].x + WHEEL_RADIUS), top, HULL_SIZE.z + 0.6f}, {0.0f, top / 2.0f, 0.0f});
-}
-
-} // namespace
-
-void registerIronfistTemplates() {
-    Resources::registerTemplate(IronfistTemplates::FIRE_EXPLOSION, buildFireExplosion);
-    Resources::registerTemplate(catalogPath(PrefabIndex::IRONFIST), buildIronfist);
-    Resources::registerTemplate(catalogPath(PrefabIndex::IRONFIST_HIGHLIGHT), buildGhost);
+    std::vector<GhostShape> shapes{{.shape = MeshShape::box(HULL_SIZE, body + HULL_CENTER)},
+                                   {.shape = MeshShape::box(TURRET_BASE_SIZE, body + TURRET_BASE_CENTER)}};
+    for (const Vector3& w : WHEELS)
+        shapes.push_back(
+            {.shape = MeshShape::cylinder(WHEEL_RADIUS, 0.3f), .child = "Wheel", .at = body + w});
+    ghost(root, {.unitName = "Ironfist",
+                 .shapes = std::move(shapes),
+                 .volumeSize = {2.0f * (WHEELS[1].x + WHEEL_RADIUS), top, HULL_SIZE.z + 0.6f},
+                 .volumeCenter = {0.0f, top / 2.0f, 0.0f}});
 }
 
 } // namespace kx

@@ -1,12 +1,10 @@
 #include "content/templates/LuminosTemplate.h"
 
 #include "content/templates/TemplateParts.h"
-#include "foundation/catalogue/PrefabIndex.h"
 #include "foundation/core/Layers.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
 #include "platform/effects/ParticleSystem.h"
 #include "platform/physics/BoxCollider.h"
@@ -332,6 +330,8 @@ void buildSounds(Build& b) {
     l.deTransformSound = sound("LuminosDeTransform", 1.5f);
 }
 
+} // namespace
+
 void buildLuminos(GameObject& root) {
     Luminos& unit = root.addComponent<Luminos>();
     Build b{root, unit, teamColours(root, unit)};
@@ -354,29 +354,20 @@ void buildLuminos(GameObject& root) {
     buildSounds(b);
 }
 
-void buildGhost(GameObject& root) {
+void buildLuminosGhost(GameObject& root) {
     const Vector3 lift{0.0f, Luminos::STATIONARY_HEIGHT, 0.0f};
     const float top = Luminos::STATIONARY_HEIGHT + FRAME_OUT_Y + 0.3f;
-    ghost(root, "Luminos",
-          [&](GameObject& look, const MaterialRef& material) {
-              mesh(look, MeshShape::box(BODY_SIZE, lift + BODY_CENTER), material);
-              mesh(look,
-                   MeshShape::box({0.2f, 0.2f, BARREL_LENGTH},
-                                  lift + ROTATOR + Vector3(0.0f, 0.0f, BARREL_LENGTH / 2.0f)),
-                   material);
-              for (const float x : {-SIDE_SHIELD_X, SIDE_SHIELD_X})
-                  mesh(look,
-                       MeshShape::box(SIDE_SHIELD_SIZE, lift + Vector3(x, BODY_CENTER.y, SIDE_SHIELD_OPEN_Z)),
-                       material);
-          },
-          {2.0f * SIDE_SHIELD_X + 0.2f, top, BODY_SIZE.z + BARREL_LENGTH}, {0.0f, top / 2.0f, 0.3f});
-}
-
-} // namespace
-
-void registerLuminosTemplates() {
-    Resources::registerTemplate(catalogPath(PrefabIndex::LUMINOS), buildLuminos);
-    Resources::registerTemplate(catalogPath(PrefabIndex::LUMINOS_HIGHLIGHT), buildGhost);
+    const MeshShape barrel = MeshShape::box({0.2f, 0.2f, BARREL_LENGTH},
+                                            lift + ROTATOR + Vector3(0.0f, 0.0f, BARREL_LENGTH / 2.0f));
+    std::vector<GhostShape> shapes{{.shape = MeshShape::box(BODY_SIZE, lift + BODY_CENTER)},
+                                   {.shape = barrel}};
+    for (const float x : {-SIDE_SHIELD_X, SIDE_SHIELD_X})
+        shapes.push_back({.shape = MeshShape::box(SIDE_SHIELD_SIZE,
+                                                  lift + Vector3(x, BODY_CENTER.y, SIDE_SHIELD_OPEN_Z))});
+    ghost(root, {.unitName = "Luminos",
+                 .shapes = std::move(shapes),
+                 .volumeSize = {2.0f * SIDE_SHIELD_X + 0.2f, top, BODY_SIZE.z + BARREL_LENGTH},
+                 .volumeCenter = {0.0f, top / 2.0f, 0.3f}});
 }
 
 } // namespace kx

@@ -2,8 +2,10 @@
 
 namespace kx {
 
-// Registers the Luminos and its ghost with Resources under their catalogue paths. It plans its
-// paths on the Turtle's navigation mesh.
-void registerLuminosTemplates();
+class GameObject;
+
+// The Luminos and its placement ghost. It plans its paths on the Turtle's navigation mesh.
+void buildLuminos(GameObject& root);
+void buildLuminosGhost(GameObject& root);
 
 } // namespace kx

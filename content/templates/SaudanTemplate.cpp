@@ -2,7 +2,6 @@
 
 #include "content/templates/EffectTemplates.h"
 #include "content/templates/TemplateParts.h"
-#include "foundation/catalogue/PrefabIndex.h"
 #include "foundation/core/Layers.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
@@ -259,6 +258,8 @@ void buildSounds(Build& b) {
     b.unit.launchMissilesSound = sound("SaudanLaunchMissiles", 1.5f);
 }
 
+} // namespace
+
 void buildSaudan(GameObject& root) {
     Saudan& unit = root.addComponent<Saudan>();
     Build b{root, unit, teamColours(root, unit)};
@@ -272,27 +273,18 @@ void buildSaudan(GameObject& root) {
     buildSounds(b);
 }
 
-void buildGhost(GameObject& root) {
+void buildSaudanGhost(GameObject& root) {
     const Vector3 base{0.0f, Saudan::STATIONARY_HEIGHT, 0.0f};
     const float top = Saudan::STATIONARY_HEIGHT + ROTATOR.y + ROTATOR_SIZE.y / 2.0f;
-    ghost(root, "Saudan",
-          [&](GameObject& look, const MaterialRef& material) {
-              mesh(look, MeshShape::box(HULL_SIZE, base + HULL_CENTER), material);
-              mesh(child(look, "Rotator", base + ROTATOR, Layers::IGNORE_RAYCAST),
-                   MeshShape::box(ROTATOR_SIZE), material);
-              for (const float x : {-LEG_X, LEG_X})
-                  mesh(child(look, "Leg", {x, LEG_LENGTH, 0.0f}, Layers::IGNORE_RAYCAST),
-                       MeshShape::capsule(0.15f, LEG_LENGTH, {0.0f, -LEG_LENGTH / 2.0f, 0.0f}), material);
-          },
-          {2.0f * (LEFT_SHIELD.open.x * -1.0f + LEFT_SHIELD.size.x), top, HULL_SIZE.z + 0.6f},
-          {0.0f, top / 2.0f, 0.0f});
-}
-
-} // namespace
-
-void registerSaudanTemplates() {
-    Resources::registerTemplate(catalogPath(PrefabIndex::SAUDAN), buildSaudan);
-    Resources::registerTemplate(catalogPath(PrefabIndex::SAUDAN_HIGHLIGHT), buildGhost);
+    const MeshShape leg = MeshShape::capsule(0.15f, LEG_LENGTH, {0.0f, -LEG_LENGTH / 2.0f, 0.0f});
+    ghost(root,
+          {.unitName = "Saudan",
+           .shapes = {{.shape = MeshShape::box(HULL_SIZE, base + HULL_CENTER)},
+                      {.shape = MeshShape::box(ROTATOR_SIZE), .child = "Rotator", .at = base + ROTATOR},
+                      {.shape = leg, .child = "Leg", .at = {-LEG_X, LEG_LENGTH, 0.0f}},
+                      {.shape = leg, .child = "Leg", .at = {LEG_X, LEG_LENGTH, 0.0f}}},
+           .volumeSize = {2.0f * (LEFT_SHIELD.open.x * -1.0f + LEFT_SHIELD.size.x), top, HULL_SIZE.z + 0.6f},
+           .volumeCenter = {0.0f, top / 2.0f, 0.0f}});
 }
 
 } // namespace kx

@@ -2,9 +2,11 @@
 
 namespace kx {
 
-// Registers the Saudan and its ghost with Resources under their catalogue paths. Its launchers load
-// the guided missile of registerEffectTemplates() when the Saudan is first built. It plans its
-// paths on the Turtle's navigation mesh.
-void registerSaudanTemplates();
+class GameObject;
+
+// The Saudan and its placement ghost. Its launchers load the guided missile when the Saudan is first
+// built. It plans its paths on the Turtle's navigation mesh.
+void buildSaudan(GameObject& root);
+void buildSaudanGhost(GameObject& root);
 
 } // namespace kx

@@ -1,7 +1,6 @@
 #include "content/templates/TemplateParts.h"
 
 #include "content/templates/TurtleTemplate.h"
-#include "foundation/catalogue/PrefabsManager.h"
 #include "foundation/core/Layers.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
@@ -111,13 +110,6 @@ AudioSource& unitSource(GameObject& object, float minDistance, float maxDistance
     source.setMinDistance(minDistance);
     source.setMaxDistance(maxDistance);
     return source;
-}
-
-std::string catalogPath(int index) {
-    for (const PrefabsManager::Row& row : PrefabsManager::catalogueRows())
-        if (row.index == index)
-            return std::string(row.path);
-    return {};
 }
 
 TeamColourSetter2& teamColours(GameObject& root, Bot& unit) {
@@ -249,21 +241,21 @@ EngineSound engineSound(GameObject& body, const char* clipName, const char* runn
     return {source, level};
 }
 
-void ghost(GameObject& root, const char* unitName,
-           const std::function<void(GameObject& look, const MaterialRef& material)>& shapes,
-           const Vector3& volumeSize, const Vector3& volumeCenter) {
+void ghost(GameObject& root, const GhostValues& values) {
     const std::array<std::pair<const char*, Color>, 2> looks{std::pair{"Blue", Color(0.2f, 0.4f, 1.0f, 0.4f)},
                                                              std::pair{"Red", Color(1.0f, 0.2f, 0.2f, 0.4f)}};
     for (const auto& [name, colour] : looks) {
         GameObject& look = child(root, name, Vector3::zero(), Layers::IGNORE_RAYCAST);
-        shapes(look, Material::create(std::string(unitName) + "Ghost" + name, colour));
+        const MaterialRef material = Material::create(std::string(values.unitName) + "Ghost" + name, colour);
+        for (const GhostShape& s : values.shapes)
+            mesh(s.child ? child(look, s.child, s.at, Layers::IGNORE_RAYCAST) : look, s.shape, material);
         look.setActive(look.name() == "Blue");
     }
     GameObject& volume = child(root, "Colliders", Vector3::zero(), Layers::IGNORE_RAYCAST);
     BoxCollider& box = volume.addComponent<BoxCollider>();
     box.setTrigger(true);
-    box.setSize(volumeSize);
-    box.setCenter(volumeCenter);
+    box.setSize(values.volumeSize);
+    box.setCenter(values.volumeCenter);
 }
 
 } // namespace kx::template_parts

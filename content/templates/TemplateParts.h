@@ -10,9 +10,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "units/motion/WalkingStandIn.h"
 
-#include <functional>
 #include <initializer_list>
-
 #include <string>
 #include <vector>
 
@@ -60,8 +58,6 @@ AnimatorState walkCycle(const char* name, float cycle, float swing, std::initial
 Animator& animator(GameObject& object, std::vector<AnimatorState> states);
 // A 3D sound source that plays only when told.
 AudioSource& unitSource(GameObject& object, float minDistance, float maxDistance);
-// The template path of a catalogue index; empty when the catalogue has no such row.
-std::string catalogPath(int index);
 
 // The parts every unit template has, wired to its unit.
 struct PointSpec {
@@ -122,10 +118,19 @@ struct EngineSound {
 EngineSound engineSound(GameObject& body, const char* clipName, const char* runningState,
                         const Vector3& exhaustAt, const Vector3& exhaustSize);
 
-// A placement ghost: a free ("Blue") and an obstructed ("Red") look, each drawn by `shapes` in its
-// material, and the trigger volume the unit would take up.
-void ghost(GameObject& root, const char* unitName,
-           const std::function<void(GameObject& look, const MaterialRef& material)>& shapes,
-           const Vector3& volumeSize, const Vector3& volumeCenter);
+// A placement ghost: a free ("Blue") and an obstructed ("Red") look, each made of the same shapes in
+// its own material, and the trigger volume the unit would take up.
+struct GhostShape {
+    MeshShape shape;
+    const char* child = nullptr; // drawn on a child of the look of this name, at `at`; else on the look
+    Vector3 at = Vector3::zero();
+};
+struct GhostValues {
+    const char* unitName;
+    std::vector<GhostShape> shapes;
+    Vector3 volumeSize;
+    Vector3 volumeCenter;
+};
+void ghost(GameObject& root, const GhostValues& values);
 
 } // namespace kx::template_parts

@@ -2,13 +2,11 @@
 
 #include "content/templates/EffectTemplates.h"
 #include "content/templates/TemplateParts.h"
-#include "foundation/catalogue/PrefabIndex.h"
 #include "foundation/catalogue/PrefabsManager.h"
 #include "foundation/core/Layers.h"
 #include "foundation/core/Utils.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
 #include "platform/effects/ParticleSystem.h"
 #include "platform/physics/BoxCollider.h"
@@ -293,6 +291,8 @@ void buildSounds(Build& b) {
     b.turtle.deTransformSound = sound("TurtleDeTransform", 1.1f);
 }
 
+} // namespace
+
 void buildTurtle(GameObject& root) {
     Turtle& turtle = root.addComponent<Turtle>();
     Build b{root, turtle, teamColours(root, turtle)};
@@ -307,28 +307,20 @@ void buildTurtle(GameObject& root) {
 
 // What the placement tool shows at the pointer: the Turtle's outline in a free and an obstructed
 // look, and the trigger volume it would take up.
-void buildGhost(GameObject& root) {
-    const Vector3 hull = Vector3(0.0f, Turtle::STATIONARY_HEIGHT, 0.0f) + HULL_CENTER;
-    const Vector3 turret = Vector3(0.0f, Turtle::STATIONARY_HEIGHT, 0.0f) + TURRET_POSITION;
+void buildTurtleGhost(GameObject& root) {
+    const Vector3 lift{0.0f, Turtle::STATIONARY_HEIGHT, 0.0f};
     const float top = Turtle::STATIONARY_HEIGHT + TURRET_POSITION.y + TURRET_SIZE.y / 2.0f;
-    ghost(root, "Turtle",
-          [&](GameObject& look, const MaterialRef& material) {
-              mesh(look, MeshShape::box(HULL_SIZE, hull), material);
-              mesh(child(look, "Turret", turret, Layers::IGNORE_RAYCAST), MeshShape::box(TURRET_SIZE),
-                   material);
-          },
-          {HULL_SIZE.x, top, HULL_SIZE.z}, {0.0f, top / 2.0f, 0.0f});
+    ghost(
+        root,
+        {.unitName = "Turtle",
+         .shapes = {{.shape = MeshShape::box(HULL_SIZE, lift + HULL_CENTER)},
+                    {.shape = MeshShape::box(TURRET_SIZE), .child = "Turret", .at = lift + TURRET_POSITION}},
+         .volumeSize = {HULL_SIZE.x, top, HULL_SIZE.z},
+         .volumeCenter = {0.0f, top / 2.0f, 0.0f}});
 }
-
-} // namespace
 
 NavMeshAgentType turtleAgentType() {
     return AGENT_TYPE_VALUES;
-}
-
-void registerTurtleTemplates() {
-    Resources::registerTemplate(catalogPath(PrefabIndex::TURTLE), buildTurtle);
-    Resources::registerTemplate(catalogPath(PrefabIndex::TURTLE_HIGHLIGHT), buildGhost);
 }
 
 } // namespace kx

@@ -8,11 +8,13 @@
 
 namespace kx {
 
+class GameObject;
+
 // The walker size a Turtle plans its paths for: the sandbox's middle navigation mesh.
 NavMeshAgentType turtleAgentType();
 
-// Registers the Turtle and its ghost with Resources under their catalogue paths. The Turtle's guns
-// load the bullet of registerEffectTemplates() when the Turtle is first built.
-void registerTurtleTemplates();
+// The Turtle and its placement ghost. Its guns load their bullet when the Turtle is first built.
+void buildTurtle(GameObject& root);
+void buildTurtleGhost(GameObject& root);
 
 } // namespace kx

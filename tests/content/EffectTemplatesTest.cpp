@@ -1,4 +1,5 @@
 #include "content/templates/EffectTemplates.h"
+#include "content/Content.h"
 #include "foundation/core/TimedDestroyer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Resources.h"
@@ -38,7 +39,7 @@ class EffectTemplatesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Bot::clearRepo();
-        registerEffectTemplates();
+        registerContent();
     }
 
     Engine engine;

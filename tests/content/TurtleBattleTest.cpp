@@ -1,4 +1,4 @@
-#include "content/PhysicsLayers.h"
+#include "content/Content.h"
 #include "content/templates/EffectTemplates.h"
 #include "content/templates/TurtleTemplate.h"
 #include "foundation/catalogue/PrefabIndex.h"
@@ -54,9 +54,7 @@ class TurtleBattleTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Random::global().seed(1138);
-        registerPhysicsLayers();
-        registerEffectTemplates();
-        registerTurtleTemplates();
+        registerContent();
         PrefabsManager::resetCacheForTests();
         Bot::clearRepo();
         GameObject& sandbox = GameObject::create("Sandbox");
