@@ -57,25 +57,25 @@ void PlasmaBeam::onEnable() {
     struck = {};
     setBeam();
     if (Animator* look = beamStatic.get())
-        look->play("Beam");
+        look->play(PlasmaBeamAnim::BEAM);
     if (ParticleSystem* effect = beamHit.get())
         effect->play();
     if (AudioSource* start = beamStartSound.get())
         start->playDelayed(START_SOUND_DELAY);
     if (Animator* hum = beamSoundAnimator.get())
-        hum->play("Play");
+        hum->play(PlasmaBeamAnim::HUM_PLAY);
 }
 
 void PlasmaBeam::onDisable() {
     setCollidersEnabled(false);
     if (Animator* look = beamStatic.get())
-        look->play("BeamOff");
+        look->play(PlasmaBeamAnim::BEAM_OFF);
     if (ParticleSystem* effect = beamHit.get())
         effect->stop();
     if (AudioSource* start = beamStartSound.get())
         start->stop();
     if (Animator* hum = beamSoundAnimator.get())
-        hum->play("Stop");
+        hum->play(PlasmaBeamAnim::HUM_STOP);
     if (beamEndClip)
         WeaponEffects::playSound(beamEndClip, END_VOLUME, transform().position());
 }

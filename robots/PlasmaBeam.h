@@ -21,6 +21,14 @@ class Rigidbody;
 class SphereCollider;
 class Transform;
 
+// The beam's animator states; the templates that carry a beam build them under these names.
+struct PlasmaBeamAnim {
+    static constexpr const char* BEAM = "Beam";
+    static constexpr const char* BEAM_OFF = "BeamOff";
+    static constexpr const char* HUM_PLAY = "Play";
+    static constexpr const char* HUM_STOP = "Stop";
+};
+
 // A continuous damaging beam from this object along its forward. Enabled it burns: every physics
 // step its length follows a ray, and what its two triggers touch is damaged by damage per second
 // and pushed along it. The touch lists are rebuilt about every GATHER_TIME by switching the

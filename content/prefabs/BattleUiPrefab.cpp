@@ -196,8 +196,9 @@ void buildSaudanAimer(GameObject& panel, const BattleArt& art) {
     GameObject& aimer =
         imageRect("SaudanAimer", holder, {}, {kSaudanAimerSize, kSaudanAimerSize}, {0.5f, 0.5f}, art.fill);
     aimer.getComponent<UiImage>()->setRaycastTarget(false);
-    Animator& look = template_parts::animator(aimer, {aimerLook("AimerMiss", kSaudanAimerHitScale, 1.0f),
-                                                      aimerLook("AimerHit", 1.0f, kSaudanAimerHitScale)});
+    Animator& look =
+        template_parts::animator(aimer, {aimerLook(SaudanAimerAnim::MISS, kSaudanAimerHitScale, 1.0f),
+                                         aimerLook(SaudanAimerAnim::HIT, 1.0f, kSaudanAimerHitScale)});
     aimer.addComponent<SaudanAimerScript>().aimerAnimator = Handle<Animator>(look);
 }
 

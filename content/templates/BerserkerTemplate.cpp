@@ -126,10 +126,11 @@ Animator& armsAnimator(GameObject& body) {
         }
         return curves;
     };
-    return animator(
-        body, {state("ArmsRest", 0.1f, pose(0.0f, 0.0f, 0.0f, 0.0f, 0.1f)),
-               state("ArmsArm", ARMS_CLIP, pose(0.0f, SHOULDER_ARMED, 0.0f, ELBOW_ARMED, ARMS_CLIP)),
-               state("ArmsDeArm", ARMS_CLIP, pose(SHOULDER_ARMED, 0.0f, ELBOW_ARMED, 0.0f, ARMS_CLIP))});
+    return animator(body, {state(BerserkerAnim::ARMS_REST, 0.1f, pose(0.0f, 0.0f, 0.0f, 0.0f, 0.1f)),
+                           state(BerserkerAnim::ARMS_ARM, ARMS_CLIP,
+                                 pose(0.0f, SHOULDER_ARMED, 0.0f, ELBOW_ARMED, ARMS_CLIP)),
+                           state(BerserkerAnim::ARMS_DEARM, ARMS_CLIP,
+                                 pose(SHOULDER_ARMED, 0.0f, ELBOW_ARMED, 0.0f, ARMS_CLIP))});
 }
 
 AnimatorState stride(const char* name, float cycle, float swing) {
@@ -137,12 +138,12 @@ AnimatorState stride(const char* name, float cycle, float swing) {
 }
 
 Animator& legsAnimator(GameObject& body) {
-    return animator(body, {state("LegsIdle", 1.0f,
+    return animator(body, {state(BerserkerAnim::LEGS_IDLE, 1.0f,
                                  {curve("LegL", "localEulerAngles.x", {{0.0f, 0.0f}}),
                                   curve("LegR", "localEulerAngles.x", {{0.0f, 0.0f}})},
                                  true),
-                           stride("LegsWalk", WALK_CYCLE, WALK_SWING),
-                           stride("LegsWalkSlowly", SLOW_WALK_CYCLE, SLOW_WALK_SWING)});
+                           stride(BerserkerAnim::LEGS_WALK, WALK_CYCLE, WALK_SWING),
+                           stride(BerserkerAnim::LEGS_WALK_SLOWLY, SLOW_WALK_CYCLE, SLOW_WALK_SWING)});
 }
 
 struct Build {
@@ -276,8 +277,9 @@ void gun(Build& b, GameObject& mount, size_t index) {
     Berserker& u = b.unit;
     u.bulletShooter[index] = Handle<BulletShooter>(shooter);
     u.shootPoint[index] = Handle<Transform>(muzzle.transform());
-    u.gunAnimator[index] = Handle<Animator>(openClose(gunObject, "Barrel", "localScale.z", "Closed",
-                                                      BARREL_STOWED_SCALE, 1.0f, GUN_CLIP, GUN_CLIP));
+    u.gunAnimator[index] =
+        Handle<Animator>(openClose(gunObject, "Barrel", "localScale.z", BerserkerAnim::CLOSED,
+                                   BARREL_STOWED_SCALE, 1.0f, GUN_CLIP, GUN_CLIP));
 }
 
 // Guns 1 to 3 under the shell turn about the vertical; guns 4 and 5 behind the covers point
@@ -292,8 +294,8 @@ void buildGuns(Build& b) {
         Handle<Transform>(child(*b.upper, "MidShootPoint", MID_SHOOT_POINT, Layers::UNIT_PARTS).transform());
     b.colours.meshes.emplace_back(
         mesh(child(*b.upper, "Shell", Vector3::zero(), Layers::UNIT_PARTS), MeshShape::box(SHELL_SIZE)));
-    u.bodyAnimator = Handle<Animator>(openClose(*b.upper, "Shell", "localPosition.y", "Closed", 0.0f,
-                                                SHELL_RAISED_Y, BODY_CLIP, BODY_CLIP));
+    u.bodyAnimator = Handle<Animator>(openClose(*b.upper, "Shell", "localPosition.y", BerserkerAnim::CLOSED,
+                                                0.0f, SHELL_RAISED_Y, BODY_CLIP, BODY_CLIP));
     b.colours.meshes2.emplace_back(mesh(*b.lower, MeshShape::box({1.0f, 0.25f, 0.5f})));
     for (size_t i = 0; i < Berserker::GUNS; ++i)
         gun(b, i < 3 ? *b.upper : *b.lower, i);
@@ -303,8 +305,9 @@ void buildGuns(Build& b) {
         b.colours.meshes.emplace_back(
             mesh(child(hinge, "Plate", {0.0f, -COVER_SIZE.y / 2.0f, 0.0f}, Layers::UNIT_PARTS),
                  MeshShape::box(COVER_SIZE)));
-        (left ? u.coverLAnimator : u.coverRAnimator) = Handle<Animator>(openClose(
-            hinge, "Plate", "localEulerAngles.x", "Closed", 0.0f, COVER_OPEN_ANGLE, COVER_CLIP, COVER_CLIP));
+        (left ? u.coverLAnimator : u.coverRAnimator) =
+            Handle<Animator>(openClose(hinge, "Plate", "localEulerAngles.x", BerserkerAnim::CLOSED, 0.0f,
+                                       COVER_OPEN_ANGLE, COVER_CLIP, COVER_CLIP));
     }
 }
 
@@ -338,12 +341,13 @@ void buildMissileDefence(Build& b) {
 
 void buildWalking(Build& b) {
     motionAgent(b.root, b.unit, {AGENT_SPEED, AGENT_ACCELERATION, PF_MAX_DIST});
-    walkingStandIn(b.root, b.unit, b.unit.legsAnimator,
-                   {{{"LegsWalk", WALK_SPEED}, {"LegsWalkSlowly", SLOW_WALK_SPEED}},
-                    PUSH_SLOW_DISTANCE,
-                    PUSH_FORWARD_FORCE,
-                    PUSH_SIDEWAYS_FORCE,
-                    BRAKE_RATE});
+    walkingStandIn(
+        b.root, b.unit, b.unit.legsAnimator,
+        {{{BerserkerAnim::LEGS_WALK, WALK_SPEED}, {BerserkerAnim::LEGS_WALK_SLOWLY, SLOW_WALK_SPEED}},
+         PUSH_SLOW_DISTANCE,
+         PUSH_FORWARD_FORCE,
+         PUSH_SIDEWAYS_FORCE,
+         BRAKE_RATE});
 }
 
 } // namespace

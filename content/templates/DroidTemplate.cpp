@@ -134,11 +134,13 @@ Animator& domeAnimator(GameObject& upper) {
     auto shell = [](std::vector<AnimationClip::Keyframe> keys) {
         return std::vector<AnimationClip::Curve>{curve("Shell", "localEulerAngles.x", std::move(keys))};
     };
-    AnimatorState open = state("DomeOpen", DOME_CLIP, shell({{0.0f, 0.0f}, {DOME_CLIP, DOME_OPEN_ANGLE}}));
-    open.nextState = "DomeOpened";
-    return animator(upper,
-                    {state("DomeClose", DOME_CLIP, shell({{0.0f, DOME_OPEN_ANGLE}, {DOME_CLIP, 0.0f}})),
-                     std::move(open), state("DomeOpened", 1.0f, shell({{0.0f, DOME_OPEN_ANGLE}}), true)});
+    AnimatorState open =
+        state(DroidAnim::DOME_OPEN, DOME_CLIP, shell({{0.0f, 0.0f}, {DOME_CLIP, DOME_OPEN_ANGLE}}));
+    open.nextState = DroidAnim::DOME_OPENED;
+    return animator(
+        upper,
+        {state(DroidAnim::DOME_CLOSE, DOME_CLIP, shell({{0.0f, DOME_OPEN_ANGLE}, {DOME_CLIP, 0.0f}})),
+         std::move(open), state(DroidAnim::DOME_OPENED, 1.0f, shell({{0.0f, DOME_OPEN_ANGLE}}), true)});
 }
 
 AnimatorState stride(const char* name, float cycle, float swing) {
@@ -148,9 +150,9 @@ AnimatorState stride(const char* name, float cycle, float swing) {
 Animator& legsAnimator(GameObject& body) {
     std::vector<AnimationClip::Curve> idle{curve("LegL", "localEulerAngles.x", {{0.0f, 0.0f}}),
                                            curve("LegR", "localEulerAngles.x", {{0.0f, 0.0f}})};
-    return animator(body,
-                    {state("LegsIdle", 1.0f, std::move(idle), true),
-                     stride("LegsWalk", WALK_CYCLE, WALK_SWING), stride("LegsRun", RUN_CYCLE, RUN_SWING)});
+    return animator(body, {state(DroidAnim::LEGS_IDLE, 1.0f, std::move(idle), true),
+                           stride(DroidAnim::LEGS_WALK, WALK_CYCLE, WALK_SWING),
+                           stride(DroidAnim::LEGS_RUN, RUN_CYCLE, RUN_SWING)});
 }
 
 struct Build {
@@ -256,7 +258,7 @@ void buildSenses(Build& b) {
 void buildWalking(Build& b) {
     motionAgent(b.root, b.droid, {AGENT_SPEED, AGENT_ACCELERATION, PF_MAX_DIST});
     walkingStandIn(b.root, b.droid, b.droid.legsAnimator,
-                   {{{"LegsWalk", WALK_SPEED}, {"LegsRun", RUN_SPEED}},
+                   {{{DroidAnim::LEGS_WALK, WALK_SPEED}, {DroidAnim::LEGS_RUN, RUN_SPEED}},
                     PUSH_SLOW_DISTANCE,
                     PUSH_FORWARD_FORCE,
                     PUSH_SIDEWAYS_FORCE,

@@ -96,28 +96,30 @@ Animator& legsAnimator(GameObject& body) {
             opening.push_back(legCurve(leg, true, axis));
             closing.push_back(legCurve(leg, false, axis));
         }
-    return animator(
-        body, {state("Closed", 0.1f), state("Open", LEGS_CLIP, opening), state("Close", LEGS_CLIP, closing)});
+    return animator(body,
+                    {state(ElectroSlingAnim::CLOSED, 0.1f), state(ElectroSlingAnim::OPEN, LEGS_CLIP, opening),
+                     state(ElectroSlingAnim::CLOSE, LEGS_CLIP, closing)});
 }
 
 Animator& shooterAnimator(GameObject& body) {
     return animator(
         body,
-        {state("Closed", 0.1f, {curve("Shooter", "localPosition.y", {{0.0f, SHOOTER_DOWN_Y}})}),
-         state("Open", SHOOTER_CLIP,
+        {state(ElectroSlingAnim::CLOSED, 0.1f,
+               {curve("Shooter", "localPosition.y", {{0.0f, SHOOTER_DOWN_Y}})}),
+         state(ElectroSlingAnim::OPEN, SHOOTER_CLIP,
                {curve("Shooter", "localPosition.y", {{0.0f, SHOOTER_DOWN_Y}, {SHOOTER_CLIP, SHOOTER_UP_Y}})}),
          state(
-             "Close", SHOOTER_CLIP,
+             ElectroSlingAnim::CLOSE, SHOOTER_CLIP,
              {curve("Shooter", "localPosition.y", {{0.0f, SHOOTER_UP_Y}, {SHOOTER_CLIP, SHOOTER_DOWN_Y}})})});
 }
 
 // The sling draws back and returns loaded, then rests until the next arming.
 Animator& barelAnimator(GameObject& barrel) {
-    AnimatorState arm = state("Arm", ARM_CLIP,
+    AnimatorState arm = state(ElectroSlingAnim::ARM, ARM_CLIP,
                               {curve("Sling", "localPosition.z",
                                      {{0.0f, 0.0f}, {ARM_CLIP / 2.0f, SLING_BACK_Z}, {ARM_CLIP, 0.0f}})});
-    arm.nextState = "Idle";
-    return animator(barrel, {state("Idle", 0.1f), arm});
+    arm.nextState = ElectroSlingAnim::IDLE;
+    return animator(barrel, {state(ElectroSlingAnim::IDLE, 0.1f), arm});
 }
 
 struct Build {
@@ -235,8 +237,8 @@ void buildSounds(Build& b) {
     ElectroSling& s = b.sling;
     unitSources(*b.body, s);
     // The exhaust's plume shows the engine's level.
-    const EngineSound engine =
-        engineSound(*b.body, "ElectroSlingEngine", "VRoomOn05", {0.0f, 0.6f, -1.5f}, {0.12f, 0.4f, 0.12f});
+    const EngineSound engine = engineSound(*b.body, "ElectroSlingEngine", ElectroSlingAnim::VROOM_ON,
+                                           {0.0f, 0.6f, -1.5f}, {0.12f, 0.4f, 0.12f});
     s.vroomAudioSource = Handle<AudioSource>(engine.source);
     s.vroomAnimator = Handle<Animator>(engine.level);
     s.transformSound = sound("ElectroSlingTransform", 1.5f);

@@ -83,29 +83,30 @@ Animator& bodyAnimator(GameObject& body) {
     const float up = TURRET_POSITION.y;
     return animator(
         body,
-        {state("Closed", 0.1f, {curve("HozDirector", "localPosition.y", {{0.0f, TURRET_DOWN_Y}})}),
-         state("Transform", TRANSFORM_CLIP,
+        {state(ForcherAnim::CLOSED, 0.1f, {curve("HozDirector", "localPosition.y", {{0.0f, TURRET_DOWN_Y}})}),
+         state(ForcherAnim::TRANSFORM, TRANSFORM_CLIP,
                {curve("HozDirector", "localPosition.y", {{0.0f, TURRET_DOWN_Y}, {TRANSFORM_CLIP, up}})}),
-         state("DeTransform", DETRANSFORM_CLIP,
+         state(ForcherAnim::DETRANSFORM, DETRANSFORM_CLIP,
                {curve("HozDirector", "localPosition.y", {{0.0f, up}, {DETRANSFORM_CLIP, TURRET_DOWN_Y}})}),
-         state("Reload", RELOAD_CLIP,
+         state(ForcherAnim::RELOAD, RELOAD_CLIP,
                {curve("HozDirector", "localPosition.y",
                       {{0.0f, up}, {RELOAD_CLIP / 2.0f, up - 0.05f}, {RELOAD_CLIP, up}})})});
 }
 
 Animator& connsAnimator(GameObject& body) {
-    return animator(
-        body,
-        {state("ConnsDown", CONNS_CLIP, {curve("Conns", "localScale.y", {{0.0f, 1.0f}, {CONNS_CLIP, 0.2f}})}),
-         state("ConnsUp", CONNS_CLIP, {curve("Conns", "localScale.y", {{0.0f, 0.2f}, {CONNS_CLIP, 1.0f}})})});
+    return animator(body, {state(ForcherAnim::CONNS_DOWN, CONNS_CLIP,
+                                 {curve("Conns", "localScale.y", {{0.0f, 1.0f}, {CONNS_CLIP, 0.2f}})}),
+                           state(ForcherAnim::CONNS_UP, CONNS_CLIP,
+                                 {curve("Conns", "localScale.y", {{0.0f, 0.2f}, {CONNS_CLIP, 1.0f}})})});
 }
 
 // On a launcher: the holder opens and its projectile slides up as it is loaded.
 Animator& separatorAnimator(GameObject& launcher) {
-    return animator(launcher,
-                    {state("Idle", 0.1f), state("Reload", SEPARATOR_CLIP,
-                                                {curve("Projectile", "localPosition.y",
-                                                       {{0.0f, UNLOADED_Y}, {SEPARATOR_CLIP, LOADED_Y}})})});
+    return animator(
+        launcher,
+        {state(ForcherAnim::IDLE, 0.1f),
+         state(ForcherAnim::RELOAD, SEPARATOR_CLIP,
+               {curve("Projectile", "localPosition.y", {{0.0f, UNLOADED_Y}, {SEPARATOR_CLIP, LOADED_Y}})})});
 }
 
 struct Build {
@@ -265,7 +266,7 @@ void buildSounds(Build& b) {
     unitSources(*b.body, f);
     // The exhaust's plume shows the engine's level.
     const EngineSound engine =
-        engineSound(*b.body, "ForcherEngine", "VRoomOn0", {0.0f, 0.5f, -1.3f}, {0.1f, 0.4f, 0.1f});
+        engineSound(*b.body, "ForcherEngine", ForcherAnim::VROOM_ON, {0.0f, 0.5f, -1.3f}, {0.1f, 0.4f, 0.1f});
     f.vroomAudioSource = Handle<AudioSource>(engine.source);
     f.vroomAnimator = Handle<Animator>(engine.level);
     f.transformSound = sound("ForcherTransform", 1.5f);

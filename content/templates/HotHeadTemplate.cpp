@@ -94,20 +94,20 @@ Animator& bodyAnimator(GameObject& body) {
     const char* head = "BodyRef/Head";
     const float y = HEAD_CENTER.y;
     return animator(
-        body, {state("Normal", 0.1f, {curve(head, "localPosition.y", {{0.0f, y}})}),
-               state("Transform", TRANSFORM_CLIP,
+        body, {state(HotHeadAnim::NORMAL, 0.1f, {curve(head, "localPosition.y", {{0.0f, y}})}),
+               state(HotHeadAnim::TRANSFORM, TRANSFORM_CLIP,
                      {curve(head, "localPosition.y", {{0.0f, y}, {TRANSFORM_CLIP, HEAD_RAISED_Y}})}),
-               state("DeTransform", DETRANSFORM_CLIP,
+               state(HotHeadAnim::DETRANSFORM, DETRANSFORM_CLIP,
                      {curve(head, "localPosition.y", {{0.0f, HEAD_RAISED_Y}, {DETRANSFORM_CLIP, y}})})});
 }
 
 // On a gun: its barrel folds in and out.
 Animator& gunAnimator(GameObject& gun) {
     return animator(gun,
-                    {state("Shown", 0.1f, {curve("Barrel", "localScale.z", {{0.0f, 1.0f}})}),
-                     state("Hide", GUN_CLIP,
+                    {state(HotHeadAnim::SHOWN, 0.1f, {curve("Barrel", "localScale.z", {{0.0f, 1.0f}})}),
+                     state(HotHeadAnim::HIDE, GUN_CLIP,
                            {curve("Barrel", "localScale.z", {{0.0f, 1.0f}, {GUN_CLIP, GUN_FOLDED_SCALE}})}),
-                     state("Show", GUN_CLIP,
+                     state(HotHeadAnim::SHOW, GUN_CLIP,
                            {curve("Barrel", "localScale.z", {{0.0f, GUN_FOLDED_SCALE}, {GUN_CLIP, 1.0f}})})});
 }
 
@@ -123,11 +123,12 @@ AnimatorState pose(const char* name, float length, float angle, bool loop) {
 }
 
 Animator& legsAnimator(GameObject& body) {
-    AnimatorState jump = pose("LegsJump", JUMP_CLIP, -40.0f, false);
-    jump.nextState = "LegsIdle";
-    return animator(body, {pose("LegsIdle", 1.0f, 0.0f, true), stride("LegsWalk", WALK_CYCLE, 20.0f),
-                           stride("LegsRun2", RUN_CYCLE, 35.0f),
-                           stride("LegsWalkBackwards", BACK_CYCLE, -20.0f), std::move(jump)});
+    AnimatorState jump = pose(HotHeadAnim::LEGS_JUMP, JUMP_CLIP, -40.0f, false);
+    jump.nextState = HotHeadAnim::LEGS_IDLE;
+    return animator(body, {pose(HotHeadAnim::LEGS_IDLE, 1.0f, 0.0f, true),
+                           stride(HotHeadAnim::LEGS_WALK, WALK_CYCLE, 20.0f),
+                           stride(HotHeadAnim::LEGS_RUN, RUN_CYCLE, 35.0f),
+                           stride(HotHeadAnim::LEGS_WALK_BACKWARDS, BACK_CYCLE, -20.0f), std::move(jump)});
 }
 
 struct Build {
@@ -256,10 +257,10 @@ void buildSenses(Build& b) {
 void buildWalking(Build& b) {
     motionAgent(b.root, b.unit, {AGENT_SPEED, AGENT_ACCELERATION, PF_MAX_DIST});
     walkingStandIn(b.root, b.unit, b.unit.legsAnimator,
-                   {{{"LegsWalk", WALK_SPEED},
-                     {"LegsRun2", RUN_SPEED},
-                     {"LegsJump", JUMP_SPEED},
-                     {"LegsWalkBackwards", BACK_SPEED}},
+                   {{{HotHeadAnim::LEGS_WALK, WALK_SPEED},
+                     {HotHeadAnim::LEGS_RUN, RUN_SPEED},
+                     {HotHeadAnim::LEGS_JUMP, JUMP_SPEED},
+                     {HotHeadAnim::LEGS_WALK_BACKWARDS, BACK_SPEED}},
                     PUSH_SLOW_DISTANCE,
                     PUSH_FORWARD_FORCE,
                     PUSH_SIDEWAYS_FORCE,

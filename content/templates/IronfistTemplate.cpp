@@ -114,8 +114,8 @@ constexpr float FAST_WALK_CYCLE = 0.6f;
 
 // Feet, fists, head and back leafs fold flat for the turret.
 Animator& folding(GameObject& part) {
-    return mover(part, "", "localScale.y", "Rest", 1.0f,
-                 {{"Close", 1.0f, 0.2f, FOLD_CLIP}, {"Open", 0.2f, 1.0f, FOLD_CLIP}});
+    return mover(part, "", "localScale.y", IronfistAnim::REST, 1.0f,
+                 {{IronfistAnim::CLOSE, 1.0f, 0.2f, FOLD_CLIP}, {IronfistAnim::OPEN, 0.2f, 1.0f, FOLD_CLIP}});
 }
 
 AnimatorState stride(const char* name, float cycle, float swing) {
@@ -123,16 +123,16 @@ AnimatorState stride(const char* name, float cycle, float swing) {
 }
 
 Animator& legsAnimator(GameObject& body) {
-    return animator(
-        body,
-        {state("LegsIdle", 1.0f,
-               {curve("Legs/LegL", "localEulerAngles.x", {{0.0f, 0.0f}}),
-                curve("Legs/LegR", "localEulerAngles.x", {{0.0f, 0.0f}})},
-               true),
-         stride("LegsWalk", WALK_CYCLE, 20.0f), stride("LegsWalkFast", FAST_WALK_CYCLE, 30.0f),
-         state("LegsIn", LEGS_IN_CLIP, {curve("Legs", "localScale.y", {{0.0f, 1.0f}, {LEGS_IN_CLIP, 0.3f}})}),
-         state("LegsOut", LEGS_OUT_CLIP,
-               {curve("Legs", "localScale.y", {{0.0f, 0.3f}, {LEGS_OUT_CLIP, 1.0f}})})});
+    return animator(body, {state(IronfistAnim::LEGS_IDLE, 1.0f,
+                                 {curve("Legs/LegL", "localEulerAngles.x", {{0.0f, 0.0f}}),
+                                  curve("Legs/LegR", "localEulerAngles.x", {{0.0f, 0.0f}})},
+                                 true),
+                           stride(IronfistAnim::LEGS_WALK, WALK_CYCLE, 20.0f),
+                           stride(IronfistAnim::LEGS_WALK_FAST, FAST_WALK_CYCLE, 30.0f),
+                           state(IronfistAnim::LEGS_IN, LEGS_IN_CLIP,
+                                 {curve("Legs", "localScale.y", {{0.0f, 1.0f}, {LEGS_IN_CLIP, 0.3f}})}),
+                           state(IronfistAnim::LEGS_OUT, LEGS_OUT_CLIP,
+                                 {curve("Legs", "localScale.y", {{0.0f, 0.3f}, {LEGS_OUT_CLIP, 1.0f}})})});
 }
 
 // The punch raises the arms and slams them down; the moment they land it switches on the object
@@ -146,23 +146,27 @@ Animator& armsAnimator(GameObject& body) {
               {{0.0f, 0.0f}, {0.5f, -70.0f}, {PUNCH_HIT_AT, 25.0f}, {PUNCH_CLIP, 0.0f}});
     AnimationClip::Curve rest = curve("FireCreator", "active", {{0.0f, 0.0f}});
     rest.step = true;
-    return animator(body, {state("ArmsIdle", 0.1f, {std::move(rest)}),
-                           state("ArmsFirePunch", PUNCH_CLIP, {std::move(swing), std::move(fire)}),
-                           state("ArmsIn", ARMS_IN_CLIP,
-                                 {curve("Arms", "localScale.y", {{0.0f, 1.0f}, {ARMS_IN_CLIP, 0.3f}})}),
-                           state("ArmsOut", ARMS_OUT_CLIP,
-                                 {curve("Arms", "localScale.y", {{0.0f, 0.3f}, {ARMS_OUT_CLIP, 1.0f}})})});
+    return animator(body,
+                    {state(IronfistAnim::ARMS_IDLE, 0.1f, {std::move(rest)}),
+                     state(IronfistAnim::ARMS_FIRE_PUNCH, PUNCH_CLIP, {std::move(swing), std::move(fire)}),
+                     state(IronfistAnim::ARMS_IN, ARMS_IN_CLIP,
+                           {curve("Arms", "localScale.y", {{0.0f, 1.0f}, {ARMS_IN_CLIP, 0.3f}})}),
+                     state(IronfistAnim::ARMS_OUT, ARMS_OUT_CLIP,
+                           {curve("Arms", "localScale.y", {{0.0f, 0.3f}, {ARMS_OUT_CLIP, 1.0f}})})});
 }
 
 Animator& turretAnimator(GameObject& turret) {
     const char* barrel = "Barrel";
     return animator(
         turret,
-        {state("Closed", 0.1f, {curve(barrel, "localScale.z", {{0.0f, 0.3f}})}),
-         state("Open", TURRET_CLIP, {curve(barrel, "localScale.z", {{0.0f, 0.3f}, {TURRET_CLIP, 1.0f}})}),
-         state("Close1", TURRET_CLIP, {curve(barrel, "localScale.z", {{0.0f, 1.0f}, {TURRET_CLIP, 0.6f}})}),
-         state("Close2", TURRET_CLIP, {curve(barrel, "localScale.z", {{0.0f, 0.6f}, {TURRET_CLIP, 0.3f}})}),
-         state("Shoot", SHOOT_CLIP,
+        {state(IronfistAnim::CLOSED, 0.1f, {curve(barrel, "localScale.z", {{0.0f, 0.3f}})}),
+         state(IronfistAnim::OPEN, TURRET_CLIP,
+               {curve(barrel, "localScale.z", {{0.0f, 0.3f}, {TURRET_CLIP, 1.0f}})}),
+         state(IronfistAnim::CLOSE1, TURRET_CLIP,
+               {curve(barrel, "localScale.z", {{0.0f, 1.0f}, {TURRET_CLIP, 0.6f}})}),
+         state(IronfistAnim::CLOSE2, TURRET_CLIP,
+               {curve(barrel, "localScale.z", {{0.0f, 0.6f}, {TURRET_CLIP, 0.3f}})}),
+         state(IronfistAnim::SHOOT, SHOOT_CLIP,
                {curve(barrel, "localScale.z", {{0.0f, 1.0f}}),
                 curve(barrel, "localPosition.z", {{0.0f, 0.0f}, {0.1f, -0.3f}, {SHOOT_CLIP, 0.0f}})})});
 }
@@ -206,11 +210,11 @@ void buildBody(Build& b) {
     }
     GameObject& front = child(*b.body, "FrontLeafsLook", FRONT_LEAFS, Layers::UNIT_PARTS);
     b.colours.meshes2.emplace_back(mesh(front, MeshShape::box(LEAF_SIZE)));
-    u.frontLeafsAnimator = Handle<Animator>(mover(front, "", "localEulerAngles.x", "Rest", 0.0f,
-                                                  {{"Open1", 0.0f, 80.0f, LEAFS_CLIP},
-                                                   {"Close2", 80.0f, 0.0f, LEAFS_CLIP},
-                                                   {"Open2", 0.0f, 80.0f, LEAFS_CLIP},
-                                                   {"Close1", 80.0f, 0.0f, LEAFS_CLIP}}));
+    u.frontLeafsAnimator = Handle<Animator>(mover(front, "", "localEulerAngles.x", IronfistAnim::REST, 0.0f,
+                                                  {{IronfistAnim::OPEN1, 0.0f, 80.0f, LEAFS_CLIP},
+                                                   {IronfistAnim::CLOSE2, 80.0f, 0.0f, LEAFS_CLIP},
+                                                   {IronfistAnim::OPEN2, 0.0f, 80.0f, LEAFS_CLIP},
+                                                   {IronfistAnim::CLOSE1, 80.0f, 0.0f, LEAFS_CLIP}}));
     for (const auto& [name, x] : {std::pair{"BackLeaf1", -0.35f}, std::pair{"BackLeaf2", 0.35f}}) {
         GameObject& leaf = child(*b.body, name, BACK_LEAFS + Vector3(x, 0.0f, 0.0f), Layers::UNIT_PARTS);
         b.colours.meshes2.emplace_back(mesh(leaf, MeshShape::box({0.7f, 0.7f, 0.3f})));
@@ -222,10 +226,11 @@ void buildBody(Build& b) {
 
     GameObject& anchor = child(*b.body, "CamAnchor", CAM_ANCHOR, Layers::UNIT_PARTS);
     u.camAnchor = Handle<Transform>(anchor.transform());
-    u.camAnchorAnimator = Handle<Animator>(
-        mover(*b.body, "CamAnchor", "localPosition.y", "Rest", CAM_ANCHOR.y,
-              {{"CamAnchorTransform", CAM_ANCHOR.y, CAM_ANCHOR_TURRET_Y, Ironfist::TRANSFORM_TIME},
-               {"CamAnchorDetransform", CAM_ANCHOR_TURRET_Y, CAM_ANCHOR.y, Ironfist::DETRANSFORM_TIME}}));
+    u.camAnchorAnimator = Handle<Animator>(mover(
+        *b.body, "CamAnchor", "localPosition.y", IronfistAnim::REST, CAM_ANCHOR.y,
+        {{IronfistAnim::CAM_ANCHOR_TRANSFORM, CAM_ANCHOR.y, CAM_ANCHOR_TURRET_Y, Ironfist::TRANSFORM_TIME},
+         {IronfistAnim::CAM_ANCHOR_DETRANSFORM, CAM_ANCHOR_TURRET_Y, CAM_ANCHOR.y,
+          Ironfist::DETRANSFORM_TIME}}));
 }
 
 // Feet and fists are strength colliders: removed after death, so the hull settles on the ground.
@@ -349,19 +354,19 @@ void buildTurret(Build& b) {
     for (const float x : {-0.7f, 0.7f})
         b.colours.meshes2.emplace_back(mesh(child(hands, "Hand", {x, 0.0f, 0.0f}, Layers::UNIT_PARTS),
                                             MeshShape::box({0.15f, 0.3f, 0.6f})));
-    u.turretHandsAnimator = Handle<Animator>(mover(hands, "", "localPosition.y", "Rest", 0.8f,
-                                                   {{"Out1", 0.8f, 1.2f, HANDS_CLIP},
-                                                    {"In1", 1.2f, 0.8f, HANDS_CLIP},
-                                                    {"Out2", 0.8f, 1.2f, HANDS_CLIP},
-                                                    {"In2", 1.2f, 0.8f, HANDS_CLIP}}));
+    u.turretHandsAnimator = Handle<Animator>(mover(hands, "", "localPosition.y", IronfistAnim::REST, 0.8f,
+                                                   {{IronfistAnim::OUT1, 0.8f, 1.2f, HANDS_CLIP},
+                                                    {IronfistAnim::IN1, 1.2f, 0.8f, HANDS_CLIP},
+                                                    {IronfistAnim::OUT2, 0.8f, 1.2f, HANDS_CLIP},
+                                                    {IronfistAnim::IN2, 1.2f, 0.8f, HANDS_CLIP}}));
 }
 
 void buildSounds(Build& b) {
     Ironfist& u = b.unit;
     unitSources(*b.body, u);
     // The exhaust's plume shows the engine's level.
-    const EngineSound engine =
-        engineSound(*b.body, "IronfistEngine", "VRoomOn1", {0.0f, 0.9f, -1.2f}, {0.12f, 0.5f, 0.12f});
+    const EngineSound engine = engineSound(*b.body, "IronfistEngine", IronfistAnim::VROOM_ON,
+                                           {0.0f, 0.9f, -1.2f}, {0.12f, 0.5f, 0.12f});
     u.vroomAudioSource = Handle<AudioSource>(engine.source);
     u.vroomAnimator = Handle<Animator>(engine.level);
     u.transformSound = sound("IronfistTransform", 3.0f);
@@ -384,13 +389,13 @@ void buildIronfist(GameObject& root) {
                  {{b.body, "AimPoint", HULL_CENTER}});
     overlays(*b.body, unit, HEALTH_BAR, 2.0f, H, SELECTION_RADIUS);
     motionAgent(root, unit, {AGENT_SPEED, AGENT_ACCELERATION, PF_MAX_DIST});
-    unit.walkingStandIn =
-        Handle<WalkingStandIn>(walkingStandIn(root, unit, unit.legsAnimator,
-                                              {{{"LegsWalk", WALK_SPEED}, {"LegsWalkFast", FAST_WALK_SPEED}},
-                                               PUSH_SLOW_DISTANCE,
-                                               PUSH_FORWARD_FORCE,
-                                               PUSH_SIDEWAYS_FORCE,
-                                               BRAKE_RATE}));
+    unit.walkingStandIn = Handle<WalkingStandIn>(walkingStandIn(
+        root, unit, unit.legsAnimator,
+        {{{IronfistAnim::LEGS_WALK, WALK_SPEED}, {IronfistAnim::LEGS_WALK_FAST, FAST_WALK_SPEED}},
+         PUSH_SLOW_DISTANCE,
+         PUSH_FORWARD_FORCE,
+         PUSH_SIDEWAYS_FORCE,
+         BRAKE_RATE}));
     buildSounds(b);
 }
 

@@ -168,8 +168,8 @@ void buildLegs(Build& b) {
         b.colours.meshes2.emplace_back(
             mesh(leg, MeshShape::capsule(0.12f, Luminos::STATIONARY_HEIGHT, {0.0f, FOOT_Y / 2.0f, 0.0f})));
     }
-    b.unit.legsAnimator =
-        Handle<Animator>(animator(*b.body, {stand("LegsIdle"), stride("LegsWalk", WALK_CYCLE, 20.0f)}));
+    b.unit.legsAnimator = Handle<Animator>(animator(
+        *b.body, {stand(LuminosAnim::LEGS_IDLE), stride(LuminosAnim::LEGS_WALK, WALK_CYCLE, 20.0f)}));
 }
 
 void buildSideShields(Build& b) {
@@ -180,10 +180,11 @@ void buildSideShields(Build& b) {
         GameObject& shield = child(*b.body, left ? "Shield1" : "Shield2", open, Layers::UNIT_PARTS);
         damageBox(shield, b.unit, SIDE_SHIELD_SIZE, Vector3::zero());
         b.colours.meshes2.emplace_back(mesh(shield, MeshShape::box(SIDE_SHIELD_SIZE)));
-        Animator& a =
-            animator(shield, {state("ShieldRest", 0.1f, moveSelf(open, open, 0.1f)),
-                              state("ShieldClose", SIDE_CLOSE_CLIP, moveSelf(open, closed, SIDE_CLOSE_CLIP)),
-                              state("ShieldOpen", SIDE_OPEN_CLIP, moveSelf(closed, open, SIDE_OPEN_CLIP))});
+        Animator& a = animator(
+            shield,
+            {state(LuminosAnim::SHIELD_REST, 0.1f, moveSelf(open, open, 0.1f)),
+             state(LuminosAnim::SHIELD_CLOSE, SIDE_CLOSE_CLIP, moveSelf(open, closed, SIDE_CLOSE_CLIP)),
+             state(LuminosAnim::SHIELD_OPEN, SIDE_OPEN_CLIP, moveSelf(closed, open, SIDE_OPEN_CLIP))});
         (left ? b.unit.shield1 : b.unit.shield2) = Handle<Animator>(a);
     }
 }
@@ -202,11 +203,12 @@ void buildFrontShields(Build& b) {
         GameObject& plate = child(*b.body, name.c_str(), rest, Layers::UNIT_PARTS);
         damageBox(plate, b.unit, PLATE_SIZE, Vector3::zero());
         b.colours.meshes2.emplace_back(mesh(plate, MeshShape::box(PLATE_SIZE)));
-        b.unit.frontShield[i] = Handle<Animator>(
-            animator(plate, {state("FrontShieldRest", 0.1f, moveSelf(rest, rest, 0.1f)),
-                             state("FrontShieldOut1", PLATE_OUT1_CLIP, moveSelf(rest, out1, PLATE_OUT1_CLIP)),
-                             state("FrontShieldOut2", PLATE_OUT2_CLIP, moveSelf(out1, out2, PLATE_OUT2_CLIP)),
-                             state("FrontShieldIn", PLATE_IN_CLIP, moveSelf(out2, rest, PLATE_IN_CLIP))}));
+        b.unit.frontShield[i] = Handle<Animator>(animator(
+            plate,
+            {state(LuminosAnim::FRONT_SHIELD_REST, 0.1f, moveSelf(rest, rest, 0.1f)),
+             state(LuminosAnim::FRONT_SHIELD_OUT1, PLATE_OUT1_CLIP, moveSelf(rest, out1, PLATE_OUT1_CLIP)),
+             state(LuminosAnim::FRONT_SHIELD_OUT2, PLATE_OUT2_CLIP, moveSelf(out1, out2, PLATE_OUT2_CLIP)),
+             state(LuminosAnim::FRONT_SHIELD_IN, PLATE_IN_CLIP, moveSelf(out2, rest, PLATE_IN_CLIP))}));
     }
 }
 
@@ -215,10 +217,11 @@ void buildFrame(Build& b) {
     for (const float x : {-0.5f, 0.5f})
         b.colours.meshes2.emplace_back(mesh(frame, MeshShape::box({0.1f, 0.3f, 0.8f}, {x, 0.15f, 0.0f})));
     b.unit.frame = Handle<Animator>(animator(
-        frame,
-        {state("FrameRest", 0.1f, {self("localPosition.y", FRAME_IN_Y, FRAME_IN_Y, 0.1f)}),
-         state("FrameOut", FRAME_CLIP, {self("localPosition.y", FRAME_IN_Y, FRAME_OUT_Y, FRAME_CLIP)}),
-         state("FrameIn", FRAME_CLIP, {self("localPosition.y", FRAME_OUT_Y, FRAME_IN_Y, FRAME_CLIP)})}));
+        frame, {state(LuminosAnim::FRAME_REST, 0.1f, {self("localPosition.y", FRAME_IN_Y, FRAME_IN_Y, 0.1f)}),
+                state(LuminosAnim::FRAME_OUT, FRAME_CLIP,
+                      {self("localPosition.y", FRAME_IN_Y, FRAME_OUT_Y, FRAME_CLIP)}),
+                state(LuminosAnim::FRAME_IN, FRAME_CLIP,
+                      {self("localPosition.y", FRAME_OUT_Y, FRAME_IN_Y, FRAME_CLIP)})}));
 }
 
 // The wanted pitch and the rotator sit on the pivot; the barrel, its coil and the glow turn with
@@ -234,20 +237,21 @@ void buildRotator(Build& b) {
     GameObject& coil = child(*b.barrel, "Coil", {0.0f, 0.0f, BARREL_LENGTH * 0.6f}, Layers::UNIT_PARTS);
     mesh(coil, MeshShape::box({0.35f, 0.35f, 0.15f}));
     AnimatorState shot =
-        state("RotatorShoot", ROTATOR_SHOOT_CLIP,
+        state(LuminosAnim::ROTATOR_SHOOT, ROTATOR_SHOOT_CLIP,
               {curve("Coil", "localEulerAngles.z", {{0.0f, 0.0f}, {ROTATOR_SHOOT_CLIP, 1080.0f}})});
-    shot.nextState = "RotatorIdle";
+    shot.nextState = LuminosAnim::ROTATOR_IDLE;
     l.rotator = Handle<Animator>(animator(
-        *b.barrel, {state("RotatorIdle", 1.0f, {curve("Coil", "localEulerAngles.z", {{0.0f, 0.0f}})}, true),
-                    std::move(shot)}));
+        *b.barrel,
+        {state(LuminosAnim::ROTATOR_IDLE, 1.0f, {curve("Coil", "localEulerAngles.z", {{0.0f, 0.0f}})}, true),
+         std::move(shot)}));
 
     GameObject& glow = child(*b.barrel, "Glow", {0.0f, 0.0f, BARREL_LENGTH * 0.8f}, Layers::UNIT_PARTS);
     glow.transform().setLocalScale(Vector3::one() * GLOW_DOWN_SCALE);
     mesh(glow, MeshShape::sphere(0.2f), Material::create("LuminosGlow", {1.0f, 0.9f, 0.4f}));
-    l.glow = Handle<Animator>(
-        animator(glow, {state("GlowRest", 0.1f, scaleSelf(GLOW_DOWN_SCALE, GLOW_DOWN_SCALE, 0.1f)),
-                        state("GlowUp", GLOW_CLIP, scaleSelf(GLOW_DOWN_SCALE, 1.0f, GLOW_CLIP)),
-                        state("GlowDown", GLOW_CLIP, scaleSelf(1.0f, GLOW_DOWN_SCALE, GLOW_CLIP))}));
+    l.glow = Handle<Animator>(animator(
+        glow, {state(LuminosAnim::GLOW_REST, 0.1f, scaleSelf(GLOW_DOWN_SCALE, GLOW_DOWN_SCALE, 0.1f)),
+               state(LuminosAnim::GLOW_UP, GLOW_CLIP, scaleSelf(GLOW_DOWN_SCALE, 1.0f, GLOW_CLIP)),
+               state(LuminosAnim::GLOW_DOWN, GLOW_CLIP, scaleSelf(1.0f, GLOW_DOWN_SCALE, GLOW_CLIP))}));
 }
 
 // Off until a shot: the component and both triggers disabled, the core shrunk to nothing.
@@ -276,10 +280,10 @@ void buildBeam(Build& b) {
          Material::create("LuminosBeam", {1.0f, 0.95f, 0.6f}));
     core.transform().setLocalScale(Vector3::zero());
     beam.beamStatic =
-        Handle<Animator>(animator(muzzle, {state("BeamOff", BEAM_CLIP,
+        Handle<Animator>(animator(muzzle, {state(PlasmaBeamAnim::BEAM_OFF, BEAM_CLIP,
                                                  {curve("BeamCore", "localScale.x", {{0.0f, 0.0f}}),
                                                   curve("BeamCore", "localScale.y", {{0.0f, 0.0f}})}),
-                                           state("Beam", BEAM_CLIP,
+                                           state(PlasmaBeamAnim::BEAM, BEAM_CLIP,
                                                  {curve("BeamCore", "localScale.x", {{0.0f, 1.0f}}),
                                                   curve("BeamCore", "localScale.y", {{0.0f, 1.0f}}),
                                                   curve("BeamCore", "localScale.z", {{0.0f, 1.0f}})})}));
@@ -307,9 +311,9 @@ void buildBeam(Build& b) {
     hum.setLoop(true);
     hum.setPlayOnAwake(true);
     hum.setVolume(0.0f);
-    beam.beamSoundAnimator =
-        Handle<Animator>(animator(humObject, {state("Stop", 0.3f, {self("volume", 1.0f, 0.0f, 0.3f)}),
-                                              state("Play", 0.3f, {self("volume", 0.0f, 1.0f, 0.3f)})}));
+    beam.beamSoundAnimator = Handle<Animator>(
+        animator(humObject, {state(PlasmaBeamAnim::HUM_STOP, 0.3f, {self("volume", 1.0f, 0.0f, 0.3f)}),
+                             state(PlasmaBeamAnim::HUM_PLAY, 0.3f, {self("volume", 0.0f, 1.0f, 0.3f)})}));
     beam.setEnabled(false);
     l.plasmaBeam = Handle<PlasmaBeam>(beam);
 }
@@ -346,7 +350,7 @@ void buildLuminos(GameObject& root) {
     overlays(*b.body, unit, HEALTH_BAR, 1.6f, Luminos::STATIONARY_HEIGHT, SELECTION_RADIUS);
     motionAgent(root, unit, {AGENT_SPEED, AGENT_ACCELERATION, PF_MAX_DIST});
     walkingStandIn(root, unit, unit.legsAnimator,
-                   {{{"LegsWalk", WALK_SPEED}},
+                   {{{LuminosAnim::LEGS_WALK, WALK_SPEED}},
                     PUSH_SLOW_DISTANCE,
                     PUSH_FORWARD_FORCE,
                     PUSH_SIDEWAYS_FORCE,

@@ -119,12 +119,13 @@ Animator& legsAnimator(GameObject& body) {
             curve(leg, "localEulerAngles.x", {{0.0f, swing}, {half, -swing}, {WALK_CYCLE, swing}}));
         stride.push_back(curve(leg, "localScale.y", {{0.0f, 1.0f}}));
     }
-    AnimatorState idle = legsPose("Idle", 1.0f, 1.0f, 1.0f);
+    AnimatorState idle = legsPose(SaudanAnim::IDLE, 1.0f, 1.0f, 1.0f);
     idle.loop = true;
-    AnimatorState open = legsPose("Open", LEGS_OPEN_CLIP, LEGS_FOLDED_SCALE, 1.0f);
-    open.nextState = "Idle";
-    return animator(body, {std::move(idle), state("Walk", WALK_CYCLE, std::move(stride), true),
-                           legsPose("Close", LEGS_CLOSE_CLIP, 1.0f, LEGS_FOLDED_SCALE), std::move(open)});
+    AnimatorState open = legsPose(SaudanAnim::OPEN, LEGS_OPEN_CLIP, LEGS_FOLDED_SCALE, 1.0f);
+    open.nextState = SaudanAnim::IDLE;
+    return animator(body,
+                    {std::move(idle), state(SaudanAnim::WALK, WALK_CYCLE, std::move(stride), true),
+                     legsPose(SaudanAnim::CLOSE, LEGS_CLOSE_CLIP, 1.0f, LEGS_FOLDED_SCALE), std::move(open)});
 }
 
 struct Build {
@@ -156,9 +157,10 @@ void buildLegs(Build& b) {
         b.colours.meshes2.emplace_back(mesh(foot, MeshShape::box(FOOT_SIZE)));
         // The feet stand flat and tip inward as the legs fold.
         const float folded = left ? FOOT_FOLDED_ANGLE : -FOOT_FOLDED_ANGLE;
-        Animator& a = animator(foot, {slide("Flat", "", "localEulerAngles.z", 0.0f, 0.0f, 0.1f),
-                                      slide("Close", "", "localEulerAngles.z", 0.0f, folded, FEET_CLOSE_CLIP),
-                                      slide("Open", "", "localEulerAngles.z", folded, 0.0f, FEET_OPEN_CLIP)});
+        Animator& a =
+            animator(foot, {slide(SaudanAnim::FLAT, "", "localEulerAngles.z", 0.0f, 0.0f, 0.1f),
+                            slide(SaudanAnim::CLOSE, "", "localEulerAngles.z", 0.0f, folded, FEET_CLOSE_CLIP),
+                            slide(SaudanAnim::OPEN, "", "localEulerAngles.z", folded, 0.0f, FEET_OPEN_CLIP)});
         (left ? b.unit.footLAnimator : b.unit.footRAnimator) = Handle<Animator>(a);
     }
     b.unit.legsAnimator = Handle<Animator>(legsAnimator(*b.body));
@@ -206,10 +208,11 @@ void buildShields(Build& b) {
                          {curve("Plate", axis, {{0.0f, out0}, {length, out1}}),
                           curve("Plate", "localPosition.y", {{0.0f, up0}, {length, up1}})});
         };
-        *animatorRef = Handle<Animator>(
-            animator(holder, {move("Rest", 0.1f, from, from, shield->closed.y, shield->closed.y),
-                              move("Open", SHIELD_OPEN_CLIP, from, to, shield->closed.y, shield->open.y),
-                              move("Close", SHIELD_CLOSE_CLIP, to, from, shield->open.y, shield->closed.y)}));
+        *animatorRef = Handle<Animator>(animator(
+            holder,
+            {move(SaudanAnim::REST, 0.1f, from, from, shield->closed.y, shield->closed.y),
+             move(SaudanAnim::OPEN, SHIELD_OPEN_CLIP, from, to, shield->closed.y, shield->open.y),
+             move(SaudanAnim::CLOSE, SHIELD_CLOSE_CLIP, to, from, shield->open.y, shield->closed.y)}));
     }
 }
 
@@ -219,8 +222,9 @@ void buildLaunchers(Build& b) {
     b.rotator->addComponent<BotDamageTaker>().bot = Handle<Bot>(b.unit);
     b.colours.meshes.emplace_back(mesh(*b.rotator, MeshShape::box(ROTATOR_SIZE)));
     GameObject& mast = child(*b.rotator, "Mast", {0.0f, MAST_Y, 0.0f}, Layers::UNIT_PARTS);
-    b.unit.rotatorAnimator = Handle<Animator>(openClose(*b.rotator, "Mast", "localPosition.y", "Rest", MAST_Y,
-                                                        MAST_RAISED_Y, ROTATOR_CLIP, ROTATOR_CLIP));
+    b.unit.rotatorAnimator =
+        Handle<Animator>(openClose(*b.rotator, "Mast", "localPosition.y", SaudanAnim::REST, MAST_Y,
+                                   MAST_RAISED_Y, ROTATOR_CLIP, ROTATOR_CLIP));
     for (size_t i = 0; i < LAUNCHER_X.size(); ++i) {
         const std::string name = "Launcher" + std::to_string(i + 1);
         GameObject& launcher =
@@ -229,8 +233,8 @@ void buildLaunchers(Build& b) {
         GameObject& mouth = child(launcher, "ShootPoint", MOUTH, Layers::UNIT_PARTS);
         b.unit.shootPoint[i] = Handle<Transform>(mouth.transform());
         b.unit.launcherAnimator[i] =
-            Handle<Animator>(openClose(launcher, "", "localEulerAngles.x", "Rest", 0.0f, LAUNCHER_OPEN_PITCH,
-                                       LAUNCHER_OPEN_CLIP, LAUNCHER_CLOSE_CLIP));
+            Handle<Animator>(openClose(launcher, "", "localEulerAngles.x", SaudanAnim::REST, 0.0f,
+                                       LAUNCHER_OPEN_PITCH, LAUNCHER_OPEN_CLIP, LAUNCHER_CLOSE_CLIP));
     }
     b.unit.missilePrefab = Handle<GameObject>(Resources::load(EffectPaths::GUIDED_MISSILE));
     // Free of the body, so a marker put at an aimed point stays there.
@@ -246,9 +250,12 @@ void buildSenses(Build& b) {
 
 void buildWalking(Build& b) {
     motionAgent(b.root, b.unit, {AGENT_SPEED, AGENT_ACCELERATION, PF_MAX_DIST});
-    walkingStandIn(
-        b.root, b.unit, b.unit.legsAnimator,
-        {{{"Walk", WALK_SPEED}}, PUSH_SLOW_DISTANCE, PUSH_FORWARD_FORCE, PUSH_SIDEWAYS_FORCE, BRAKE_RATE});
+    walkingStandIn(b.root, b.unit, b.unit.legsAnimator,
+                   {{{SaudanAnim::WALK, WALK_SPEED}},
+                    PUSH_SLOW_DISTANCE,
+                    PUSH_FORWARD_FORCE,
+                    PUSH_SIDEWAYS_FORCE,
+                    BRAKE_RATE});
 }
 
 void buildSounds(Build& b) {

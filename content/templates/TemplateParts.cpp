@@ -8,6 +8,7 @@
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/BoxCollider.h"
 #include "units/core/Bot.h"
+#include "units/core/PresetAnim.h"
 #include "units/core/TeamColourSetter2.h"
 #include "units/core/TeamColours.h"
 #include "units/overlays/HealthBar.h"
@@ -76,7 +77,7 @@ Animator& mover(GameObject& object, const std::string& path, const std::string& 
 Animator& openClose(GameObject& object, const std::string& path, const std::string& property,
                     const char* restState, float closed, float open, float openClip, float closeClip) {
     return mover(object, path, property, restState, closed,
-                 {{"Open", closed, open, openClip}, {"Close", open, closed, closeClip}});
+                 {{PresetAnim::OPEN, closed, open, openClip}, {PresetAnim::CLOSE, open, closed, closeClip}});
 }
 
 AnimatorState walkCycle(const char* name, float cycle, float swing, std::initializer_list<const char*> lead,
@@ -235,9 +236,10 @@ EngineSound engineSound(GameObject& body, const char* clipName, const char* runn
     source.setLoop(true);
     mesh(child(engine, "Exhaust", exhaustAt, Layers::UNIT_PARTS), MeshShape::box(exhaustSize));
     Animator& level = animator(
-        engine, {state("VRoomMute", 0.1f, {curve("Exhaust", "localScale.y", {{0.0f, 0.0f}})}, true),
-                 state("VRoomOff2", 0.5f, {curve("Exhaust", "localScale.y", {{0.0f, 0.3f}})}, true),
-                 state(runningState, 0.5f, {curve("Exhaust", "localScale.y", {{0.0f, 1.0f}})}, true)});
+        engine,
+        {state(PresetAnim::VROOM_MUTE, 0.1f, {curve("Exhaust", "localScale.y", {{0.0f, 0.0f}})}, true),
+         state(PresetAnim::VROOM_OFF, 0.5f, {curve("Exhaust", "localScale.y", {{0.0f, 0.3f}})}, true),
+         state(runningState, 0.5f, {curve("Exhaust", "localScale.y", {{0.0f, 1.0f}})}, true)});
     return {source, level};
 }
 

@@ -46,7 +46,7 @@ struct Move {
 };
 Animator& mover(GameObject& object, const std::string& path, const std::string& property,
                 const char* restState, float rest, std::initializer_list<Move> moves);
-// A part at rest closed: "Open" moves it to open, "Close" back.
+// A part at rest closed: PresetAnim::OPEN moves it to open, PresetAnim::CLOSE back.
 Animator& openClose(GameObject& object, const std::string& path, const std::string& property,
                     const char* restState, float closed, float open, float openClip, float closeClip);
 // A looping walk: the lead legs swing forward by swing degrees (about their local x) as the trail
@@ -109,8 +109,8 @@ struct GunSettings {
 BulletShooter& bulletGun(GameObject& muzzle, const Handle<Rigidbody>& recoilBody,
                          const GunSettings& settings);
 
-// A vehicle's engine: a looping sound, and an animator of its level ("VRoomMute", "VRoomOff2" and
-// the running state `runningState`) shown by an exhaust plume at `exhaustAt`.
+// A vehicle's engine: a looping sound, and an animator of its level (PresetAnim::VROOM_MUTE and
+// VROOM_OFF, and the running state `runningState`) shown by an exhaust plume at `exhaustAt`.
 struct EngineSound {
     AudioSource& source;
     Animator& level;

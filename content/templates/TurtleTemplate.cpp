@@ -111,9 +111,9 @@ Animator& bodyAnimator(GameObject& turret) {
             curve(barrel, "localScale.z", {{GUNS_RAISED_AT, BARRELS_STOWED_SCALE}, {TRANSFORM_CLIP, 1.0f}}));
         close.push_back(curve(barrel, "localScale.z", {{0.0f, 1.0f}, {BARRELS_IN_AT, BARRELS_STOWED_SCALE}}));
     }
-    return animator(turret, {state("Closed", 0.1f, std::move(closed)),
-                             state("Transform", TRANSFORM_CLIP, std::move(open)),
-                             state("DeTransform", DETRANSFORM_CLIP, std::move(close))});
+    return animator(turret, {state(TurtleAnim::CLOSED, 0.1f, std::move(closed)),
+                             state(TurtleAnim::TRANSFORM, TRANSFORM_CLIP, std::move(open)),
+                             state(TurtleAnim::DETRANSFORM, DETRANSFORM_CLIP, std::move(close))});
 }
 
 // One stride: diagonal legs swing together, and each half of the stride lets one foot sound.
@@ -130,19 +130,19 @@ Animator& legsAnimator(GameObject& body) {
         idle.push_back(curve(leg, "localEulerAngles.x", {{0.0f, 0.0f}}));
     idle.push_back(curve("FootstepL", "active", {{0.0f, 0.0f}}));
     idle.push_back(curve("FootstepR", "active", {{0.0f, 0.0f}}));
-    return animator(body, {state("LegsIdle", 1.0f, std::move(idle), true),
-                           stride("LegsWalk", WALK_CYCLE, WALK_SWING),
-                           stride("LegsWalkFast", FAST_WALK_CYCLE, FAST_WALK_SWING)});
+    return animator(body, {state(TurtleAnim::LEGS_IDLE, 1.0f, std::move(idle), true),
+                           stride(TurtleAnim::LEGS_WALK, WALK_CYCLE, WALK_SWING),
+                           stride(TurtleAnim::LEGS_WALK_FAST, FAST_WALK_CYCLE, FAST_WALK_SWING)});
 }
 
 // On the gun block: the barrels spin through a burst.
 Animator& gunRotatorAnimator(GameObject& guns) {
     AnimatorState idle;
-    idle.name = "Idle";
+    idle.name = TurtleAnim::IDLE;
     std::vector<AnimationClip::Curve> spin;
     for (const char* barrel : {"Barrel1", "Barrel2", "Barrel3"})
         spin.push_back(curve(barrel, "localEulerAngles.z", {{0.0f, 0.0f}, {SHOOT_CLIP, 720.0f}}));
-    return animator(guns, {idle, state("Shoot", SHOOT_CLIP, std::move(spin))});
+    return animator(guns, {idle, state(TurtleAnim::SHOOT, SHOOT_CLIP, std::move(spin))});
 }
 
 // What the template's parts hand each other while it is built.
@@ -278,7 +278,7 @@ void buildSenses(Build& b) {
 void buildWalking(Build& b) {
     motionAgent(b.root, b.turtle, {AGENT_SPEED, AGENT_ACCELERATION, PF_MAX_DIST});
     walkingStandIn(b.root, b.turtle, b.turtle.legsAnimator,
-                   {{{"LegsWalk", WALK_SPEED}, {"LegsWalkFast", FAST_WALK_SPEED}},
+                   {{{TurtleAnim::LEGS_WALK, WALK_SPEED}, {TurtleAnim::LEGS_WALK_FAST, FAST_WALK_SPEED}},
                     PUSH_SLOW_DISTANCE,
                     PUSH_FORWARD_FORCE,
                     PUSH_SIDEWAYS_FORCE,

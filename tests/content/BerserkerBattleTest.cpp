@@ -69,27 +69,28 @@ TEST_F(BerserkerBattleTest, TheTemplateStandsOpensAndIsArmed) {
     const float opening = Berserker::TRANSFORM_TIME;
     const float closing = Berserker::DETRANSFORM_TIME;
     const float sides = opening - Berserker::SIDES_OPEN_AT;
-    expectClips({{b.bodyAnimator.get(), "Open", opening},
-                 {b.bodyAnimator.get(), "Close", closing - Berserker::BODY_CLOSE_AT},
-                 {gun1, "Open", opening - Berserker::GUN1_OPEN_AT},
-                 {gun2, "Open", opening - Berserker::GUN2_OPEN_AT},
-                 {gun3, "Open", opening - Berserker::GUN3_OPEN_AT},
-                 {gun4, "Open", sides},
-                 {gun5, "Open", sides},
-                 {gun1, "Close", closing},
-                 {gun2, "Close", closing},
-                 {gun3, "Close", closing},
-                 {gun4, "Close", closing - Berserker::SIDE_GUNS_CLOSE_AT},
-                 {gun5, "Close", closing - Berserker::SIDE_GUNS_CLOSE_AT},
-                 {b.coverLAnimator.get(), "Open", sides},
-                 {b.coverRAnimator.get(), "Open", sides},
-                 {b.coverLAnimator.get(), "Close", closing - Berserker::COVERS_CLOSE_AT},
-                 {b.coverRAnimator.get(), "Close", closing - Berserker::COVERS_CLOSE_AT},
-                 {b.armsAnimator.get(), "ArmsArm", Berserker::ARMS_NORMAL_AT - Berserker::ARMS_ARM_AT},
-                 {b.armsAnimator.get(), "ArmsDeArm", closing},
-                 {b.legsAnimator.get(), "LegsIdle", 2.0f},
-                 {b.legsAnimator.get(), "LegsWalk", 2.0f},
-                 {b.legsAnimator.get(), "LegsWalkSlowly", 2.0f}});
+    expectClips(
+        {{b.bodyAnimator.get(), BerserkerAnim::OPEN, opening},
+         {b.bodyAnimator.get(), BerserkerAnim::CLOSE, closing - Berserker::BODY_CLOSE_AT},
+         {gun1, BerserkerAnim::OPEN, opening - Berserker::GUN1_OPEN_AT},
+         {gun2, BerserkerAnim::OPEN, opening - Berserker::GUN2_OPEN_AT},
+         {gun3, BerserkerAnim::OPEN, opening - Berserker::GUN3_OPEN_AT},
+         {gun4, BerserkerAnim::OPEN, sides},
+         {gun5, BerserkerAnim::OPEN, sides},
+         {gun1, BerserkerAnim::CLOSE, closing},
+         {gun2, BerserkerAnim::CLOSE, closing},
+         {gun3, BerserkerAnim::CLOSE, closing},
+         {gun4, BerserkerAnim::CLOSE, closing - Berserker::SIDE_GUNS_CLOSE_AT},
+         {gun5, BerserkerAnim::CLOSE, closing - Berserker::SIDE_GUNS_CLOSE_AT},
+         {b.coverLAnimator.get(), BerserkerAnim::OPEN, sides},
+         {b.coverRAnimator.get(), BerserkerAnim::OPEN, sides},
+         {b.coverLAnimator.get(), BerserkerAnim::CLOSE, closing - Berserker::COVERS_CLOSE_AT},
+         {b.coverRAnimator.get(), BerserkerAnim::CLOSE, closing - Berserker::COVERS_CLOSE_AT},
+         {b.armsAnimator.get(), BerserkerAnim::ARMS_ARM, Berserker::ARMS_NORMAL_AT - Berserker::ARMS_ARM_AT},
+         {b.armsAnimator.get(), BerserkerAnim::ARMS_DEARM, closing},
+         {b.legsAnimator.get(), BerserkerAnim::LEGS_IDLE, 2.0f},
+         {b.legsAnimator.get(), BerserkerAnim::LEGS_WALK, 2.0f},
+         {b.legsAnimator.get(), BerserkerAnim::LEGS_WALK_SLOWLY, 2.0f}});
     EXPECT_NEAR(b.getPos().y, Berserker::STATIONARY_HEIGHT, 0.05f) << "standing on its feet";
     EXPECT_FALSE(touchesItself(b, b.enemyDetector->transform().position()));
     const GameObject* bullet = Resources::load(EffectPaths::BERSERKER_BULLET);

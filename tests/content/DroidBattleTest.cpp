@@ -73,13 +73,13 @@ TEST_F(DroidBattleTest, EveryTypeBuildsStandsAndAimsClear) {
         EXPECT_EQ(d.price(), c.price);
         expectSoundBody(d, Droid::BALANCING_FORCE, Droid::DIRECTION_FORCE);
         EXPECT_NEAR(d.getPos().y, Droid::STATIONARY_HEIGHT, 0.05f) << "standing on its feet";
-        for (const char* s : {"LegsIdle", "LegsWalk", "LegsRun"})
+        for (const char* s : {DroidAnim::LEGS_IDLE, DroidAnim::LEGS_WALK, DroidAnim::LEGS_RUN})
             EXPECT_TRUE(d.legsAnimator->hasState(s)) << s;
-        const AnimatorState* open = d.domeAnimator->controller->layers.front().find("DomeOpen");
+        const AnimatorState* open = d.domeAnimator->controller->layers.front().find(DroidAnim::DOME_OPEN);
         ASSERT_NE(open, nullptr);
-        EXPECT_EQ(open->nextState, "DomeOpened");
-        EXPECT_TRUE(d.domeAnimator->hasState("DomeOpened"));
-        EXPECT_TRUE(d.domeAnimator->hasState("DomeClose"));
+        EXPECT_EQ(open->nextState, DroidAnim::DOME_OPENED);
+        EXPECT_TRUE(d.domeAnimator->hasState(DroidAnim::DOME_OPENED));
+        EXPECT_TRUE(d.domeAnimator->hasState(DroidAnim::DOME_CLOSE));
         EXPECT_EQ(d.bulletShooter2.get() != nullptr, c.type == Droid::DroidType::C);
         EXPECT_EQ(d.hand1Ref.get() != nullptr, c.type == Droid::DroidType::D);
         expectMuzzlesAndEyesClear(d);

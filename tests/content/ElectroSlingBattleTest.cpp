@@ -41,15 +41,16 @@ TEST_F(ElectroSlingBattleTest, TheTemplateStandsAimsAndTakesHits) {
     EXPECT_FALSE(s.isLoaded()) << "loaded before the first arming";
 
     expectClips({
-        {s.legsAnimator.get(), "Open", ElectroSling::TRANSFORM_TIME},
-        {s.shooterAnimator.get(), "Open", ElectroSling::TRANSFORM_TIME - ElectroSling::SHOOTER_OPEN_DELAY},
-        {s.legsAnimator.get(), "Close", ElectroSling::DETRANSFORM_TIME},
-        {s.shooterAnimator.get(), "Close",
+        {s.legsAnimator.get(), ElectroSlingAnim::OPEN, ElectroSling::TRANSFORM_TIME},
+        {s.shooterAnimator.get(), ElectroSlingAnim::OPEN,
+         ElectroSling::TRANSFORM_TIME - ElectroSling::SHOOTER_OPEN_DELAY},
+        {s.legsAnimator.get(), ElectroSlingAnim::CLOSE, ElectroSling::DETRANSFORM_TIME},
+        {s.shooterAnimator.get(), ElectroSlingAnim::CLOSE,
          ElectroSling::DETRANSFORM_TIME - ElectroSling::SHOOTER_CLOSE_DELAY},
-        {s.barelAnimator.get(), "Arm", ElectroSling::LOAD_SHOWN_AT},
-        {s.vroomAnimator.get(), "VRoomOn05", 1.0f},
-        {s.vroomAnimator.get(), "VRoomOff2", 1.0f},
-        {s.vroomAnimator.get(), "VRoomMute", 1.0f},
+        {s.barelAnimator.get(), ElectroSlingAnim::ARM, ElectroSling::LOAD_SHOWN_AT},
+        {s.vroomAnimator.get(), ElectroSlingAnim::VROOM_ON, 1.0f},
+        {s.vroomAnimator.get(), ElectroSlingAnim::VROOM_OFF, 1.0f},
+        {s.vroomAnimator.get(), ElectroSlingAnim::VROOM_MUTE, 1.0f},
     });
 
     EXPECT_NEAR(s.getPos().y, ElectroSling::STATIONARY_HEIGHT, 0.05f) << "standing on its wheels";

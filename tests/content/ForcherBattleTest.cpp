@@ -38,15 +38,16 @@ TEST_F(ForcherBattleTest, TheTemplateStandsAimsAndTakesHits) {
     expectSoundBody(f, Forcher::BALANCING_FORCE, Forcher::DIRECTION_FORCE);
 
     expectClips({
-        {f.bodyAnimator.get(), "Transform", Forcher::TRANSFORM_TIME},
-        {f.bodyAnimator.get(), "DeTransform", Forcher::DETRANSFORM_TIME - Forcher::BODY_CLOSE_DELAY},
-        {f.bodyAnimator.get(), "Reload", Forcher::RE_ARM_TIME},
-        {f.connsAnimator.get(), "ConnsUp", Forcher::TRANSFORM_TIME - Forcher::CONNS_UP_DELAY},
-        {f.connsAnimator.get(), "ConnsDown", Forcher::DETRANSFORM_TIME},
-        {f.projSepAnimator[0].get(), "Reload", Forcher::RE_ARM_TIME},
-        {f.vroomAnimator.get(), "VRoomOn0", 1.0f},
-        {f.vroomAnimator.get(), "VRoomOff2", 1.0f},
-        {f.vroomAnimator.get(), "VRoomMute", 1.0f},
+        {f.bodyAnimator.get(), ForcherAnim::TRANSFORM, Forcher::TRANSFORM_TIME},
+        {f.bodyAnimator.get(), ForcherAnim::DETRANSFORM,
+         Forcher::DETRANSFORM_TIME - Forcher::BODY_CLOSE_DELAY},
+        {f.bodyAnimator.get(), ForcherAnim::RELOAD, Forcher::RE_ARM_TIME},
+        {f.connsAnimator.get(), ForcherAnim::CONNS_UP, Forcher::TRANSFORM_TIME - Forcher::CONNS_UP_DELAY},
+        {f.connsAnimator.get(), ForcherAnim::CONNS_DOWN, Forcher::DETRANSFORM_TIME},
+        {f.projSepAnimator[0].get(), ForcherAnim::RELOAD, Forcher::RE_ARM_TIME},
+        {f.vroomAnimator.get(), ForcherAnim::VROOM_ON, 1.0f},
+        {f.vroomAnimator.get(), ForcherAnim::VROOM_OFF, 1.0f},
+        {f.vroomAnimator.get(), ForcherAnim::VROOM_MUTE, 1.0f},
     });
 
     EXPECT_NEAR(f.getPos().y, Forcher::STATIONARY_HEIGHT, 0.05f) << "standing on its wheels";

@@ -55,17 +55,18 @@ TEST_F(HotHeadBattleTest, TheTemplateStandsAndTakesHits) {
     expectSoundBody(h, HotHead::BALANCING_FORCE, HotHead::DIRECTION_FORCE);
 
     expectClips({
-        {h.bodyAnimator.get(), "Transform", HotHead::TRANSFORM_TIME},
-        {h.bodyAnimator.get(), "DeTransform", HotHead::DETRANSFORM_TIME},
-        {h.gunLAnimator.get(), "Hide", HotHead::TRANSFORM_TIME},
-        {h.gunRAnimator.get(), "Show", HotHead::DETRANSFORM_TIME - HotHead::GUNS_SHOW_DELAY},
-        {h.legsAnimator.get(), "LegsJump", HotHead::JUMP_GAP},
-        {h.legsAnimator.get(), "LegsIdle", 2.0f},
-        {h.legsAnimator.get(), "LegsWalk", 2.0f},
-        {h.legsAnimator.get(), "LegsRun2", 2.0f},
-        {h.legsAnimator.get(), "LegsWalkBackwards", 2.0f},
+        {h.bodyAnimator.get(), HotHeadAnim::TRANSFORM, HotHead::TRANSFORM_TIME},
+        {h.bodyAnimator.get(), HotHeadAnim::DETRANSFORM, HotHead::DETRANSFORM_TIME},
+        {h.gunLAnimator.get(), HotHeadAnim::HIDE, HotHead::TRANSFORM_TIME},
+        {h.gunRAnimator.get(), HotHeadAnim::SHOW, HotHead::DETRANSFORM_TIME - HotHead::GUNS_SHOW_DELAY},
+        {h.legsAnimator.get(), HotHeadAnim::LEGS_JUMP, HotHead::JUMP_GAP},
+        {h.legsAnimator.get(), HotHeadAnim::LEGS_IDLE, 2.0f},
+        {h.legsAnimator.get(), HotHeadAnim::LEGS_WALK, 2.0f},
+        {h.legsAnimator.get(), HotHeadAnim::LEGS_RUN, 2.0f},
+        {h.legsAnimator.get(), HotHeadAnim::LEGS_WALK_BACKWARDS, 2.0f},
     });
-    EXPECT_EQ(h.legsAnimator->controller->layers.front().find("LegsJump")->nextState, "LegsIdle");
+    EXPECT_EQ(h.legsAnimator->controller->layers.front().find(HotHeadAnim::LEGS_JUMP)->nextState,
+              HotHeadAnim::LEGS_IDLE);
 
     const auto* head = h.gameObject().getComponentInChildren<HotHeadBotComponent>();
     ASSERT_NE(head, nullptr);

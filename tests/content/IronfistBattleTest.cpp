@@ -39,38 +39,39 @@ TEST_F(IronfistBattleTest, TheTemplateStandsAndFitsItsTimings) {
 
     // Delays of the change's steps, from the unit's timelines.
     const float change = Ironfist::TRANSFORM_TIME;
-    expectClips({{u.armsAnimator.get(), "ArmsFirePunch", Ironfist::PUNCH_TIME},
-                 {u.armsAnimator.get(), "ArmsIn", change},
-                 {u.armsAnimator.get(), "ArmsOut", change},
-                 {u.legsAnimator.get(), "LegsIn", change - 0.5f},
-                 {u.legsAnimator.get(), "LegsOut", change},
-                 {u.legsAnimator.get(), "LegsIdle", 2.0f},
-                 {u.legsAnimator.get(), "LegsWalk", 2.0f},
-                 {u.legsAnimator.get(), "LegsWalkFast", 2.0f},
-                 {u.turretHandsAnimator.get(), "Out1", 0.5f},
-                 {u.turretHandsAnimator.get(), "In1", change - 0.5f},
-                 {u.turretHandsAnimator.get(), "Out2", 1.0f},
-                 {u.turretHandsAnimator.get(), "In2", change - 1.0f},
-                 {u.frontLeafsAnimator.get(), "Open1", 2.5f},
-                 {u.frontLeafsAnimator.get(), "Close2", change - 2.5f},
-                 {u.frontLeafsAnimator.get(), "Open2", 0.5f},
-                 {u.frontLeafsAnimator.get(), "Close1", change - 0.5f},
-                 {u.turretAnimator.get(), "Open", change - 2.5f},
-                 {u.turretAnimator.get(), "Close1", 3.0f},
-                 {u.turretAnimator.get(), "Close2", change - 3.0f},
-                 {u.turretAnimator.get(), "Shoot", Ironfist::SHOT_GAP_MIN},
-                 {u.footLAnimator.get(), "Close", change},
-                 {u.footRAnimator.get(), "Open", change - 3.0f},
-                 {u.fistLAnimator.get(), "Open", change - 3.0f},
-                 {u.fistRAnimator.get(), "Close", change},
-                 {u.backLeafs1Animator.get(), "Open", change - 2.5f},
-                 {u.backLeafs2Animator.get(), "Open", change - 3.0f},
-                 {u.headAnimator.get(), "Open", 0.5f},
-                 {u.camAnchorAnimator.get(), "CamAnchorTransform", change},
-                 {u.camAnchorAnimator.get(), "CamAnchorDetransform", Ironfist::DETRANSFORM_TIME},
-                 {u.vroomAnimator.get(), "VRoomOn1", 1.0f},
-                 {u.vroomAnimator.get(), "VRoomOff2", 1.0f},
-                 {u.vroomAnimator.get(), "VRoomMute", 1.0f}});
+    expectClips(
+        {{u.armsAnimator.get(), IronfistAnim::ARMS_FIRE_PUNCH, Ironfist::PUNCH_TIME},
+         {u.armsAnimator.get(), IronfistAnim::ARMS_IN, change},
+         {u.armsAnimator.get(), IronfistAnim::ARMS_OUT, change},
+         {u.legsAnimator.get(), IronfistAnim::LEGS_IN, change - 0.5f},
+         {u.legsAnimator.get(), IronfistAnim::LEGS_OUT, change},
+         {u.legsAnimator.get(), IronfistAnim::LEGS_IDLE, 2.0f},
+         {u.legsAnimator.get(), IronfistAnim::LEGS_WALK, 2.0f},
+         {u.legsAnimator.get(), IronfistAnim::LEGS_WALK_FAST, 2.0f},
+         {u.turretHandsAnimator.get(), IronfistAnim::OUT1, 0.5f},
+         {u.turretHandsAnimator.get(), IronfistAnim::IN1, change - 0.5f},
+         {u.turretHandsAnimator.get(), IronfistAnim::OUT2, 1.0f},
+         {u.turretHandsAnimator.get(), IronfistAnim::IN2, change - 1.0f},
+         {u.frontLeafsAnimator.get(), IronfistAnim::OPEN1, 2.5f},
+         {u.frontLeafsAnimator.get(), IronfistAnim::CLOSE2, change - 2.5f},
+         {u.frontLeafsAnimator.get(), IronfistAnim::OPEN2, 0.5f},
+         {u.frontLeafsAnimator.get(), IronfistAnim::CLOSE1, change - 0.5f},
+         {u.turretAnimator.get(), IronfistAnim::OPEN, change - 2.5f},
+         {u.turretAnimator.get(), IronfistAnim::CLOSE1, 3.0f},
+         {u.turretAnimator.get(), IronfistAnim::CLOSE2, change - 3.0f},
+         {u.turretAnimator.get(), IronfistAnim::SHOOT, Ironfist::SHOT_GAP_MIN},
+         {u.footLAnimator.get(), IronfistAnim::CLOSE, change},
+         {u.footRAnimator.get(), IronfistAnim::OPEN, change - 3.0f},
+         {u.fistLAnimator.get(), IronfistAnim::OPEN, change - 3.0f},
+         {u.fistRAnimator.get(), IronfistAnim::CLOSE, change},
+         {u.backLeafs1Animator.get(), IronfistAnim::OPEN, change - 2.5f},
+         {u.backLeafs2Animator.get(), IronfistAnim::OPEN, change - 3.0f},
+         {u.headAnimator.get(), IronfistAnim::OPEN, 0.5f},
+         {u.camAnchorAnimator.get(), IronfistAnim::CAM_ANCHOR_TRANSFORM, change},
+         {u.camAnchorAnimator.get(), IronfistAnim::CAM_ANCHOR_DETRANSFORM, Ironfist::DETRANSFORM_TIME},
+         {u.vroomAnimator.get(), IronfistAnim::VROOM_ON, 1.0f},
+         {u.vroomAnimator.get(), IronfistAnim::VROOM_OFF, 1.0f},
+         {u.vroomAnimator.get(), IronfistAnim::VROOM_MUTE, 1.0f}});
 
     GameObject* creator = fireCreator(u);
     ASSERT_NE(creator, nullptr);
@@ -93,7 +94,7 @@ TEST_F(IronfistBattleTest, ThePunchSetsOffTheFireAhead) {
     engine.run(0.5f, STEP);
     u.activateForBattleImmediate();
     engine.run(0.5f, STEP);
-    u.armsAnimator->crossFade("ArmsFirePunch", 0.2f);
+    u.armsAnimator->crossFade(IronfistAnim::ARMS_FIRE_PUNCH, 0.2f);
     engine.run(Ironfist::PUNCH_TIME, STEP);
     EXPECT_LT(turtle.health, Turtle::INIT_HEALTH) << "the fire never reached the Turtle";
     EXPECT_GT(turtle.health, Turtle::INIT_HEALTH - 400.0f) << "burnt more than once";

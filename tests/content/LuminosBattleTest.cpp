@@ -35,21 +35,23 @@ TEST_F(LuminosBattleTest, TheTemplateStandsAndIsWired) {
     const float opening = Luminos::TRANSFORM_TIME;
     const float closing = Luminos::DETRANSFORM_TIME;
     expectClips({
-        {l.shield1.get(), "ShieldClose", opening},
-        {l.shield2.get(), "ShieldOpen", closing - Luminos::SHIELD_OPEN_DELAY},
-        {l.frontShield[0].get(), "FrontShieldOut1", Luminos::FRONT_OUT2_DELAY - Luminos::FRONT_OUT1_DELAY},
-        {l.frontShield[7].get(), "FrontShieldOut2", opening - Luminos::FRONT_OUT2_DELAY},
-        {l.frontShield[3].get(), "FrontShieldIn", closing - Luminos::FRONT_IN_DELAY},
-        {l.frame.get(), "FrameOut", opening - Luminos::FRAME_OUT_DELAY},
-        {l.frame.get(), "FrameIn", closing},
-        {l.glow.get(), "GlowUp", opening - Luminos::FRAME_OUT_DELAY},
-        {l.glow.get(), "GlowDown", closing},
-        {l.rotator.get(), "RotatorShoot", Luminos::BEAM_OFF_DELAY},
-        {l.rotator.get(), "RotatorIdle", 2.0f},
-        {l.legsAnimator.get(), "LegsIdle", 2.0f},
-        {l.legsAnimator.get(), "LegsWalk", 2.0f},
+        {l.shield1.get(), LuminosAnim::SHIELD_CLOSE, opening},
+        {l.shield2.get(), LuminosAnim::SHIELD_OPEN, closing - Luminos::SHIELD_OPEN_DELAY},
+        {l.frontShield[0].get(), LuminosAnim::FRONT_SHIELD_OUT1,
+         Luminos::FRONT_OUT2_DELAY - Luminos::FRONT_OUT1_DELAY},
+        {l.frontShield[7].get(), LuminosAnim::FRONT_SHIELD_OUT2, opening - Luminos::FRONT_OUT2_DELAY},
+        {l.frontShield[3].get(), LuminosAnim::FRONT_SHIELD_IN, closing - Luminos::FRONT_IN_DELAY},
+        {l.frame.get(), LuminosAnim::FRAME_OUT, opening - Luminos::FRAME_OUT_DELAY},
+        {l.frame.get(), LuminosAnim::FRAME_IN, closing},
+        {l.glow.get(), LuminosAnim::GLOW_UP, opening - Luminos::FRAME_OUT_DELAY},
+        {l.glow.get(), LuminosAnim::GLOW_DOWN, closing},
+        {l.rotator.get(), LuminosAnim::ROTATOR_SHOOT, Luminos::BEAM_OFF_DELAY},
+        {l.rotator.get(), LuminosAnim::ROTATOR_IDLE, 2.0f},
+        {l.legsAnimator.get(), LuminosAnim::LEGS_IDLE, 2.0f},
+        {l.legsAnimator.get(), LuminosAnim::LEGS_WALK, 2.0f},
     });
-    EXPECT_EQ(l.rotator->controller->layers.front().find("RotatorShoot")->nextState, "RotatorIdle");
+    EXPECT_EQ(l.rotator->controller->layers.front().find(LuminosAnim::ROTATOR_SHOOT)->nextState,
+              LuminosAnim::ROTATOR_IDLE);
 
     const PlasmaBeam& beam = *l.plasmaBeam;
     EXPECT_FALSE(beam.enabled());

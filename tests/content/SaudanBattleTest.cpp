@@ -53,22 +53,22 @@ TEST_F(SaudanBattleTest, TheTemplateStandsOpensAndTakesHits) {
 
     const float open = Saudan::TRANSFORM_TIME;
     const float close = Saudan::DETRANSFORM_TIME;
-    expectClips({{s.legsAnimator.get(), "Close", open},
-                 {s.legsAnimator.get(), "Open", close - Saudan::LEGS_OPEN_DELAY},
-                 {s.legsAnimator.get(), "Walk", 2.0f},
-                 {s.legsAnimator.get(), "Idle", 2.0f},
-                 {s.footLAnimator.get(), "Close", open},
-                 {s.footRAnimator.get(), "Open", close - Saudan::FEET_OPEN_DELAY},
-                 {s.rotatorAnimator.get(), "Open", open - Saudan::ROTATOR_OPEN_DELAY},
-                 {s.rotatorAnimator.get(), "Close", close - Saudan::ROTATOR_CLOSE_DELAY},
-                 {s.leftShieldAnimator.get(), "Open", open - Saudan::SIDE_SHIELDS_OPEN_DELAY},
-                 {s.rightShieldAnimator.get(), "Close", close},
-                 {s.backShieldsAnimator.get(), "Open", open - Saudan::END_SHIELDS_OPEN_DELAY},
-                 {s.frontShieldsAnimator.get(), "Close", close},
+    expectClips({{s.legsAnimator.get(), SaudanAnim::CLOSE, open},
+                 {s.legsAnimator.get(), SaudanAnim::OPEN, close - Saudan::LEGS_OPEN_DELAY},
+                 {s.legsAnimator.get(), SaudanAnim::WALK, 2.0f},
+                 {s.legsAnimator.get(), SaudanAnim::IDLE, 2.0f},
+                 {s.footLAnimator.get(), SaudanAnim::CLOSE, open},
+                 {s.footRAnimator.get(), SaudanAnim::OPEN, close - Saudan::FEET_OPEN_DELAY},
+                 {s.rotatorAnimator.get(), SaudanAnim::OPEN, open - Saudan::ROTATOR_OPEN_DELAY},
+                 {s.rotatorAnimator.get(), SaudanAnim::CLOSE, close - Saudan::ROTATOR_CLOSE_DELAY},
+                 {s.leftShieldAnimator.get(), SaudanAnim::OPEN, open - Saudan::SIDE_SHIELDS_OPEN_DELAY},
+                 {s.rightShieldAnimator.get(), SaudanAnim::CLOSE, close},
+                 {s.backShieldsAnimator.get(), SaudanAnim::OPEN, open - Saudan::END_SHIELDS_OPEN_DELAY},
+                 {s.frontShieldsAnimator.get(), SaudanAnim::CLOSE, close},
                  // the last launcher is open when the opening ends, the last one shut before the
                  // rotator lowers
-                 {s.launcherAnimator[5].get(), "Open", open - Saudan::SIDE_SHIELDS_OPEN_DELAY},
-                 {s.launcherAnimator[5].get(), "Close",
+                 {s.launcherAnimator[5].get(), SaudanAnim::OPEN, open - Saudan::SIDE_SHIELDS_OPEN_DELAY},
+                 {s.launcherAnimator[5].get(), SaudanAnim::CLOSE,
                   Saudan::ROTATOR_CLOSE_DELAY - Saudan::LAUNCHER_GAP * (Saudan::LAUNCHERS - 1)}});
 
     s.transformBot();
@@ -125,8 +125,8 @@ TEST_F(SaudanBattleTest, TheBattleInterfaceHoldsTheSaudanAimer) {
     EXPECT_NEAR(rect->rect().center().x, 640.0f, 0.5f);
     EXPECT_NEAR(rect->rect().center().y, 360.0f, 0.5f);
     ASSERT_NE(aimer->aimerAnimator.get(), nullptr);
-    EXPECT_TRUE(aimer->aimerAnimator->hasState("AimerHit"));
-    EXPECT_TRUE(aimer->aimerAnimator->hasState("AimerMiss"));
+    EXPECT_TRUE(aimer->aimerAnimator->hasState(SaudanAimerAnim::HIT));
+    EXPECT_TRUE(aimer->aimerAnimator->hasState(SaudanAimerAnim::MISS));
     engine.runFrame(STEP);
     EXPECT_EQ(aimer->state, 1);
 }

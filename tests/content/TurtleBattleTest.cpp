@@ -155,13 +155,13 @@ TEST_F(TurtleBattleTest, TheTemplateBalancesAimsAndTakesHits) {
     EXPECT_FLOAT_EQ(turtle.upperBody->maxAngularVelocity(), Turtle::UPPER_BODY_MAX_TURN);
 
     const AnimatorLayer& body = turtle.bodyAnimator->controller->layers.front();
-    ASSERT_NE(body.find("Transform"), nullptr);
-    ASSERT_NE(body.find("DeTransform"), nullptr);
-    EXPECT_LE(body.find("Transform")->duration(), Turtle::TRANSFORM_TIME);
-    EXPECT_LE(body.find("DeTransform")->duration(), Turtle::DETRANSFORM_TIME);
-    for (const char* legs : {"LegsIdle", "LegsWalk", "LegsWalkFast"})
+    ASSERT_NE(body.find(TurtleAnim::TRANSFORM), nullptr);
+    ASSERT_NE(body.find(TurtleAnim::DETRANSFORM), nullptr);
+    EXPECT_LE(body.find(TurtleAnim::TRANSFORM)->duration(), Turtle::TRANSFORM_TIME);
+    EXPECT_LE(body.find(TurtleAnim::DETRANSFORM)->duration(), Turtle::DETRANSFORM_TIME);
+    for (const char* legs : {TurtleAnim::LEGS_IDLE, TurtleAnim::LEGS_WALK, TurtleAnim::LEGS_WALK_FAST})
         EXPECT_TRUE(turtle.legsAnimator->hasState(legs)) << legs;
-    EXPECT_TRUE(turtle.gunRotatorAnimator->hasState("Shoot"));
+    EXPECT_TRUE(turtle.gunRotatorAnimator->hasState(TurtleAnim::SHOOT));
 
     for (const Collider* collider : turtle.gameObject().getComponentsInChildren<Collider>(true)) {
         const bool shootable = !collider->isTrigger() && (SandboxMainScript::SHOOT_LAYERS &

@@ -48,7 +48,8 @@ protected:
         beam->beamColl = Handle<CapsuleCollider>(capsule);
         beam->sphereColl = Handle<SphereCollider>(sphere);
         beam->boneEnd = Handle<Transform>(childAt(object, "BoneEnd", {}));
-        beam->beamStatic = Handle<Animator>(stateAnimator(object, {"BeamOff", "Beam"}));
+        beam->beamStatic =
+            Handle<Animator>(stateAnimator(object, {PlasmaBeamAnim::BEAM_OFF, PlasmaBeamAnim::BEAM}));
         beam->ownerBot = Handle<Bot>(owner);
         beam->damage = DAMAGE;
         beam->force = FORCE;
@@ -135,7 +136,7 @@ TEST_F(PlasmaBeamTest, ItBurnsWhatItTouchesButNeverItsOwner) {
     block.setDestructable(true);
     block.setHealth(1000.0f);
     beam->setEnabled(true);
-    EXPECT_TRUE(beam->beamStatic->isCurrentState("Beam"));
+    EXPECT_TRUE(beam->beamStatic->isCurrentState(PlasmaBeamAnim::BEAM));
     runUntilBurning();
 
     EXPECT_TRUE(lists(enemy));
@@ -161,7 +162,7 @@ TEST_F(PlasmaBeamTest, ItBurnsWhatItTouchesButNeverItsOwner) {
     beam->setEnabled(false);
     EXPECT_FALSE(beam->beamColl->enabled());
     EXPECT_FALSE(beam->sphereColl->enabled());
-    EXPECT_TRUE(beam->beamStatic->isCurrentState("BeamOff"));
+    EXPECT_TRUE(beam->beamStatic->isCurrentState(PlasmaBeamAnim::BEAM_OFF));
     const float off = enemy.health;
     for (int i = 0; i < 10; ++i)
         engine.runFrame(STEP);

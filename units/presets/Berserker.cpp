@@ -22,15 +22,15 @@ float dt() {
 } // namespace
 
 void Berserker::transformBot() {
-    playTimeline({{0.0f, bodyAnimator, "Open", FADE},
-                  {GUN3_OPEN_AT, gunAnimator[2], "Open", FADE},
-                  {GUN2_OPEN_AT, gunAnimator[1], "Open", FADE},
-                  {GUN1_OPEN_AT, gunAnimator[0], "Open", FADE},
-                  {ARMS_ARM_AT, armsAnimator, "ArmsArm", ARMS_ARM_FADE},
-                  {SIDES_OPEN_AT, coverLAnimator, "Open", FADE},
-                  {SIDES_OPEN_AT, coverRAnimator, "Open", FADE},
-                  {SIDES_OPEN_AT, gunAnimator[3], "Open", FADE},
-                  {SIDES_OPEN_AT, gunAnimator[4], "Open", FADE}});
+    playTimeline({{0.0f, bodyAnimator, BerserkerAnim::OPEN, FADE},
+                  {GUN3_OPEN_AT, gunAnimator[2], BerserkerAnim::OPEN, FADE},
+                  {GUN2_OPEN_AT, gunAnimator[1], BerserkerAnim::OPEN, FADE},
+                  {GUN1_OPEN_AT, gunAnimator[0], BerserkerAnim::OPEN, FADE},
+                  {ARMS_ARM_AT, armsAnimator, BerserkerAnim::ARMS_ARM, ARMS_ARM_FADE},
+                  {SIDES_OPEN_AT, coverLAnimator, BerserkerAnim::OPEN, FADE},
+                  {SIDES_OPEN_AT, coverRAnimator, BerserkerAnim::OPEN, FADE},
+                  {SIDES_OPEN_AT, gunAnimator[3], BerserkerAnim::OPEN, FADE},
+                  {SIDES_OPEN_AT, gunAnimator[4], BerserkerAnim::OPEN, FADE}});
     setArmsJointStrength(ARMS_STRONG_AT, armStrong);
     setArmsJointStrength(ARMS_NORMAL_AT, armNormal);
     playTransformSound();
@@ -38,15 +38,15 @@ void Berserker::transformBot() {
 
 // The arms keep whatever drive they have.
 void Berserker::deTransformBot() {
-    playTimeline({{0.0f, armsAnimator, "ArmsDeArm", ARMS_DEARM_FADE},
-                  {0.0f, gunAnimator[0], "Close", FADE},
-                  {0.0f, gunAnimator[1], "Close", FADE},
-                  {0.0f, gunAnimator[2], "Close", FADE},
-                  {SIDE_GUNS_CLOSE_AT, gunAnimator[3], "Close", FADE},
-                  {SIDE_GUNS_CLOSE_AT, gunAnimator[4], "Close", FADE},
-                  {BODY_CLOSE_AT, bodyAnimator, "Close", FADE},
-                  {COVERS_CLOSE_AT, coverLAnimator, "Close", FADE},
-                  {COVERS_CLOSE_AT, coverRAnimator, "Close", FADE}});
+    playTimeline({{0.0f, armsAnimator, BerserkerAnim::ARMS_DEARM, ARMS_DEARM_FADE},
+                  {0.0f, gunAnimator[0], BerserkerAnim::CLOSE, FADE},
+                  {0.0f, gunAnimator[1], BerserkerAnim::CLOSE, FADE},
+                  {0.0f, gunAnimator[2], BerserkerAnim::CLOSE, FADE},
+                  {SIDE_GUNS_CLOSE_AT, gunAnimator[3], BerserkerAnim::CLOSE, FADE},
+                  {SIDE_GUNS_CLOSE_AT, gunAnimator[4], BerserkerAnim::CLOSE, FADE},
+                  {BODY_CLOSE_AT, bodyAnimator, BerserkerAnim::CLOSE, FADE},
+                  {COVERS_CLOSE_AT, coverLAnimator, BerserkerAnim::CLOSE, FADE},
+                  {COVERS_CLOSE_AT, coverRAnimator, BerserkerAnim::CLOSE, FADE}});
     playDeTransformSound();
 }
 
@@ -159,7 +159,8 @@ void Berserker::processEngaged(Bot* enemy) {
 }
 
 void Berserker::skirmishWalk(bool slow) {
-    crossFadeLegs(slow ? "LegsWalkSlowly" : "LegsWalk", LEGS_FADE, Utils::rand(0.0f, 1.0f));
+    crossFadeLegs(slow ? BerserkerAnim::LEGS_WALK_SLOWLY : BerserkerAnim::LEGS_WALK, LEGS_FADE,
+                  Utils::rand(0.0f, 1.0f));
 }
 
 void Berserker::standToFace(const Bot& enemy) {
@@ -170,7 +171,7 @@ void Berserker::standToFace(const Bot& enemy) {
 
 void Berserker::standStill() {
     stop();
-    crossFadeLegs("LegsIdle", LEGS_FADE, 0.0f);
+    crossFadeLegs(BerserkerAnim::LEGS_IDLE, LEGS_FADE, 0.0f);
 }
 
 void Berserker::processAttack(Bot* enemy) {
@@ -243,10 +244,10 @@ void Berserker::controlProcessing(Camera& /*mainCamera*/, Transform& aimer) {
 
 // Opening or open, it walks slowly.
 void Berserker::controlLegs(const ControlMenu& menu) {
-    const char* legs = "LegsIdle";
+    const char* legs = BerserkerAnim::LEGS_IDLE;
     if (menu.IsMoving()) {
         steerFromPad(menu);
-        legs = needToTransform ? "LegsWalkSlowly" : "LegsWalk";
+        legs = needToTransform ? BerserkerAnim::LEGS_WALK_SLOWLY : BerserkerAnim::LEGS_WALK;
     }
     setLegsAnimation(legs, TPS_LEGS_FADE, 0.0f);
 }

@@ -3,6 +3,7 @@
 #include "platform/core/Handle.h"
 #include "platform/math/Vector3.h"
 #include "platform/physics/ConfigurableJoint.h"
+#include "units/core/PresetAnim.h"
 #include "units/core/SkirmishBot.h"
 
 #include <array>
@@ -16,6 +17,14 @@ class BulletShooter;
 class ControlMenu;
 class GameObject;
 class Transform;
+
+// The Berserker's animator states; its template builds them under these names.
+struct BerserkerAnim : PresetAnim {
+    static constexpr const char* ARMS_REST = "ArmsRest";
+    static constexpr const char* ARMS_ARM = "ArmsArm";
+    static constexpr const char* ARMS_DEARM = "ArmsDeArm";
+    static constexpr const char* LEGS_WALK_SLOWLY = "LegsWalkSlowly";
+};
 
 // A two-legged walker whose five guns sit under a body shell and two covers. It opens in 2.5 s
 // (from 0 to 0.5 s after it sees an enemy) and fires only open: bursts of 2 to 2.5 s in which the
@@ -124,8 +133,8 @@ public:
     void releaseControlExtra() override;
     float stationaryHeightToGround() override { return STATIONARY_HEIGHT; }
     bool loseBalancingDueToHeight() override { return true; }
-    void walk() override { crossFadeLegs("LegsWalk", LEGS_FADE, 0.0f); }
-    void notWalk() override { crossFadeLegs("LegsIdle", LEGS_FADE, 0.0f); }
+    void walk() override { crossFadeLegs(BerserkerAnim::LEGS_WALK, LEGS_FADE, 0.0f); }
+    void notWalk() override { crossFadeLegs(BerserkerAnim::LEGS_IDLE, LEGS_FADE, 0.0f); }
 
     // After time seconds of game time, every arm joint gets drive; a routine of the unit.
     void setArmsJointStrength(float time, const JointDrive& drive);

@@ -83,7 +83,7 @@ void Droid::fixedUpdateExtra() {
 
 void Droid::takeControlExtra() {
     stop();
-    setLegsAnimation("LegsIdle", 0.5f, 0.0f);
+    setLegsAnimation(DroidAnim::LEGS_IDLE, 0.5f, 0.0f);
 }
 
 void Droid::restPose() {
@@ -114,7 +114,7 @@ void Droid::setDomeAnimation(const std::string& animation, float fade, float off
     domeAnimation = animation;
     if (Animator* dome = domeAnimator.get())
         dome->crossFade(animation, fade, 0, offset);
-    const bool opening = animation == "DomeOpen";
+    const bool opening = animation == DroidAnim::DOME_OPEN;
     const bool typeC = droidType == DroidType::C;
     const AudioClipRef& clip =
         opening ? (typeC ? openSoundC : openSound) : (typeC ? closeSoundC : closeSound);
@@ -132,7 +132,7 @@ void Droid::playDomeSound(const AudioClipRef& audio, float volume, const Vector3
 
 bool Droid::domeOpened() const {
     const Animator* dome = domeAnimator.get();
-    return dome && dome->isCurrentState("DomeOpened");
+    return dome && dome->isCurrentState(DroidAnim::DOME_OPENED);
 }
 
 void Droid::killExtra() {
@@ -149,13 +149,13 @@ void Droid::killExtra() {
 void Droid::moveCommand(const Vector3& destinationValue) {
     moveCommandDestination = destinationValue;
     move(destinationValue, true);
-    setLegsAnimation("LegsRun", 0.5f, Utils::rand(0.0f, 1.0f));
+    setLegsAnimation(DroidAnim::LEGS_RUN, 0.5f, Utils::rand(0.0f, 1.0f));
     state = 3;
 }
 
 void Droid::attackCommand(Bot* enemy) {
     stop();
-    setLegsAnimation("LegsIdle", 0.5f, Utils::rand(0.0f, 1.0f));
+    setLegsAnimation(DroidAnim::LEGS_IDLE, 0.5f, Utils::rand(0.0f, 1.0f));
     state = 0;
     overrideEnemy(enemy);
 }
@@ -203,7 +203,7 @@ void Droid::processEngaged(Bot* enemy) {
         state = 2;
         return;
     }
-    setDomeAnimation("DomeOpen", 0.2f, 0.0f);
+    setDomeAnimation(DroidAnim::DOME_OPEN, 0.2f, 0.0f);
     assaultAI(*enemy);
 }
 
@@ -214,7 +214,7 @@ void Droid::processIdle(Bot* enemy) {
     } else {
         if (droidType == DroidType::D)
             restPose();
-        setDomeAnimation("DomeClose", 0.2f, 0.0f);
+        setDomeAnimation(DroidAnim::DOME_CLOSE, 0.2f, 0.0f);
         if (Transform* upper = upperBodyRef.get())
             upper->setLocalEulerAngles({0.0f, Utils::rand(-90.0f, 90.0f), 0.0f});
         idleState = 1;
@@ -254,13 +254,13 @@ void Droid::chooseMove(Bot& enemy) {
         return p + f * ahead + r * aside;
     };
     Vector3 destinationValue;
-    const char* legs = "LegsWalk";
+    const char* legs = DroidAnim::LEGS_WALK;
     if (!Utils::canSeeEnemy(eye->position(), enemy)) {
         destinationValue = enemyPos;
-        legs = "LegsRun";
+        legs = DroidAnim::LEGS_RUN;
     } else if (d > shootingRange) {
         destinationValue = offset(10.0f, 15.0f, 3.0f);
-        legs = "LegsRun";
+        legs = DroidAnim::LEGS_RUN;
     } else if (d > 20.0f) {
         destinationValue = offset(5.0f, 10.0f, 7.0f);
     } else if (Utils::rand(0.0f, 1.0f) > 0.3f) {
@@ -268,7 +268,7 @@ void Droid::chooseMove(Bot& enemy) {
     } else {
         targetPos = {1000.0f, 1000.0f, 1000.0f};
         stop();
-        setLegsAnimation("LegsIdle", 0.5f, 0.0f);
+        setLegsAnimation(DroidAnim::LEGS_IDLE, 0.5f, 0.0f);
         fightState = 1;
         fightStateTime = Utils::rand(2.0f, 4.0f);
         return;
@@ -356,13 +356,13 @@ void Droid::controlProcessing(Camera& /*mainCamera*/, Transform& aimer) {
     ControlMenu* menu = ControlMenu::Instance();
     if (!menu)
         return;
-    setDomeAnimation("DomeOpen", 0.2f, 0.0f);
+    setDomeAnimation(DroidAnim::DOME_OPEN, 0.2f, 0.0f);
     if (droidType == DroidType::D)
         armsReady(true);
-    const char* legs = "LegsIdle";
+    const char* legs = DroidAnim::LEGS_IDLE;
     if (menu->IsMoving()) {
         steerFromPad(*menu);
-        legs = "LegsRun";
+        legs = DroidAnim::LEGS_RUN;
     }
     setLegsAnimation(legs, 0.5f, 0.0f);
     const Vector3 target = getAimerTarget(aimer);

@@ -4,6 +4,7 @@
 #include "platform/core/Handle.h"
 #include "platform/math/Vector3.h"
 #include "units/core/GroundBot.h"
+#include "units/core/PresetAnim.h"
 
 #include <string>
 
@@ -13,6 +14,14 @@ class Animator;
 class BulletShooter;
 class GameObject;
 class Transform;
+
+// The Droid's animator states; its template builds them under these names.
+struct DroidAnim : PresetAnim {
+    static constexpr const char* DOME_OPEN = "DomeOpen";
+    static constexpr const char* DOME_OPENED = "DomeOpened";
+    static constexpr const char* DOME_CLOSE = "DomeClose";
+    static constexpr const char* LEGS_RUN = "LegsRun";
+};
 
 // The light unit, in three types on one class: B fires single shots, C two guns in turn, D bursts
 // of three with arms and shields that fold away at rest. Its dome closes while it idles and opens
@@ -75,7 +84,7 @@ public:
     float TPS_nextTimeDBullet = 0.0f;
     float TPS_nextTimeCanShoot = 0.0f;
     std::string legsAnimation;
-    std::string domeAnimation = "DomeClose";
+    std::string domeAnimation = DroidAnim::DOME_CLOSE;
     static inline float nextTimeDomeSound = 0.0f;
     float nextTimeCanShoot = 0.0f; // scene time
     bool shootLeft = false;
@@ -98,8 +107,8 @@ public:
     void releaseControlExtra() override { state = 0; }
     float stationaryHeightToGround() override { return STATIONARY_HEIGHT; }
     bool loseBalancingDueToHeight() override { return true; }
-    void walk() override { setLegsAnimation("LegsWalk", 0.5f, 0.0f); }
-    void notWalk() override { setLegsAnimation("LegsIdle", 0.5f, 0.0f); }
+    void walk() override { setLegsAnimation(DroidAnim::LEGS_WALK, 0.5f, 0.0f); }
+    void notWalk() override { setLegsAnimation(DroidAnim::LEGS_IDLE, 0.5f, 0.0f); }
 
     void setLegsAnimation(const std::string& animation, float fade, float offset);
     void setDomeAnimation(const std::string& animation, float fade, float offset);

@@ -23,7 +23,8 @@ float ElectroSling::limitPitch(float localPitch) {
 }
 
 void ElectroSling::transformBot() {
-    playTimeline({{0.0f, legsAnimator, "Open", FADE}, {SHOOTER_OPEN_DELAY, shooterAnimator, "Open", FADE}});
+    playTimeline({{0.0f, legsAnimator, ElectroSlingAnim::OPEN, FADE},
+                  {SHOOTER_OPEN_DELAY, shooterAnimator, ElectroSlingAnim::OPEN, FADE}});
     playTransformSound();
 }
 
@@ -33,8 +34,8 @@ void ElectroSling::deTransformBot() {
         turret->setLocalEulerAngles(ROTATOR_REST);
     if (Transform* barrel = barelRef.get())
         barrel->setLocalEulerAngles(Vector3::zero());
-    playTimeline(
-        {{0.0f, legsAnimator, "Close", FADE}, {SHOOTER_CLOSE_DELAY, shooterAnimator, "Close", FADE}});
+    playTimeline({{0.0f, legsAnimator, ElectroSlingAnim::CLOSE, FADE},
+                  {SHOOTER_CLOSE_DELAY, shooterAnimator, ElectroSlingAnim::CLOSE, FADE}});
     playDeTransformSound();
 }
 
@@ -194,7 +195,7 @@ void ElectroSling::launch(const Vector3& target, bool deviate) {
 
 void ElectroSling::armUp() {
     timeStartedArming = now();
-    playTimeline({{0.0f, barelAnimator, "Arm", 0.0f}});
+    playTimeline({{0.0f, barelAnimator, ElectroSlingAnim::ARM, 0.0f}});
     if (GameObject* projectile = projectileFull.get())
         activateObject(LOAD_SHOWN_AT, *projectile);
     playOneShot(armSound, ARM_VOLUME);
@@ -234,17 +235,17 @@ void ElectroSling::controlProcessing(Camera& /*mainCamera*/, Transform& aimer) {
 
 void ElectroSling::drive(const ControlMenu& menu) {
     if (transformState != 0) {
-        playUnlessCurrent(vroomAnimator.get(), "VRoomMute");
+        playUnlessCurrent(vroomAnimator.get(), ElectroSlingAnim::VROOM_MUTE);
         notWalk();
         return;
     }
     if (!menu.IsMoving()) {
-        playUnlessCurrent(vroomAnimator.get(), "VRoomOff2");
+        playUnlessCurrent(vroomAnimator.get(), ElectroSlingAnim::VROOM_OFF);
         notWalk();
         return;
     }
     steerFromPad(menu);
-    playUnlessCurrent(vroomAnimator.get(), "VRoomOn05");
+    playUnlessCurrent(vroomAnimator.get(), ElectroSlingAnim::VROOM_ON);
     setMotor(forwardMotor);
     walk();
 }

@@ -4,6 +4,7 @@
 #include "platform/core/Handle.h"
 #include "platform/math/Vector3.h"
 #include "platform/physics/HingeJoint.h"
+#include "units/core/PresetAnim.h"
 #include "units/core/PresetBot.h"
 
 namespace kx {
@@ -13,6 +14,12 @@ class AudioSource;
 class ControlMenu;
 class GameObject;
 class Transform;
+
+// The ElectroSling's animator states; its template builds them under these names.
+struct ElectroSlingAnim : PresetAnim {
+    static constexpr const char* ARM = "Arm";
+    static constexpr const char* VROOM_ON = "VRoomOn05";
+};
 
 // A heavy three-wheeled sling. Closed it drives; to fight it stops, unfolds its legs and raises the
 // sling in 2 s. Open it arms one charged projectile (shown loaded 2 s into the arming), aims the

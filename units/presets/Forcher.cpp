@@ -28,15 +28,16 @@ constexpr int SIGHT = 1; // slot 2 sights the salvo
 } // namespace
 
 void Forcher::transformBot() {
-    playTimeline({{0.0f, bodyAnimator, "Transform", FADE}, {CONNS_UP_DELAY, connsAnimator, "ConnsUp", FADE}});
+    playTimeline({{0.0f, bodyAnimator, ForcherAnim::TRANSFORM, FADE},
+                  {CONNS_UP_DELAY, connsAnimator, ForcherAnim::CONNS_UP, FADE}});
     turnOnShield(SHIELD_ON_DELAY);
     playTransformSound();
 }
 
 void Forcher::deTransformBot() {
     turnOffShield(0.0f);
-    playTimeline(
-        {{0.0f, connsAnimator, "ConnsDown", FADE}, {BODY_CLOSE_DELAY, bodyAnimator, "DeTransform", FADE}});
+    playTimeline({{0.0f, connsAnimator, ForcherAnim::CONNS_DOWN, FADE},
+                  {BODY_CLOSE_DELAY, bodyAnimator, ForcherAnim::DETRANSFORM, FADE}});
     restAim();
     playDeTransformSound();
 }
@@ -234,11 +235,11 @@ void Forcher::shoot(int slot, const Vector3& targetPoint, float deviation) {
 void Forcher::armUp() {
     timeTillArmed = now() + RE_ARM_TIME;
     if (Animator* body = bodyAnimator.get())
-        body->play("Reload", 0, 0.0f);
+        body->play(ForcherAnim::RELOAD, 0, 0.0f);
     restAim();
     for (const Handle<Animator>& separator : projSepAnimator)
         if (Animator* a = separator.get())
-            a->crossFade("Reload", FADE);
+            a->crossFade(ForcherAnim::RELOAD, FADE);
     for (const Handle<GameObject>& projectile : projPos)
         if (GameObject* p = projectile.get())
             activateObject(LOAD_SHOWN_AT, *p);
@@ -282,12 +283,12 @@ void Forcher::controlProcessing(Camera& /*mainCamera*/, Transform& aimer) {
 
 void Forcher::drive(const ControlMenu& menu) {
     if (transformState != 0) {
-        playUnlessCurrent(vroomAnimator.get(), "VRoomMute");
+        playUnlessCurrent(vroomAnimator.get(), ForcherAnim::VROOM_MUTE);
         notWalk();
         return;
     }
     if (!menu.IsMoving()) {
-        playUnlessCurrent(vroomAnimator.get(), "VRoomOff2");
+        playUnlessCurrent(vroomAnimator.get(), ForcherAnim::VROOM_OFF);
         notWalk();
         return;
     }
@@ -295,7 +296,7 @@ void Forcher::drive(const ControlMenu& menu) {
     for (const Handle<HingeJoint>& hinge : wheelHinge)
         if (HingeJoint* h = hinge.get())
             h->setMotor(forwardMotor);
-    playUnlessCurrent(vroomAnimator.get(), "VRoomOn0");
+    playUnlessCurrent(vroomAnimator.get(), ForcherAnim::VROOM_ON);
     walk();
 }
 

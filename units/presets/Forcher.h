@@ -5,6 +5,7 @@
 #include "platform/math/Vector3.h"
 #include "platform/physics/HingeJoint.h"
 #include "platform/render/Material.h"
+#include "units/core/PresetAnim.h"
 #include "units/core/PresetBot.h"
 
 #include <array>
@@ -20,6 +21,14 @@ class GameObject;
 class MeshRenderer;
 class ParticleSystem;
 class Transform;
+
+// The Forcher's animator states; its template builds them under these names.
+struct ForcherAnim : PresetAnim {
+    static constexpr const char* RELOAD = "Reload";
+    static constexpr const char* CONNS_UP = "ConnsUp";
+    static constexpr const char* CONNS_DOWN = "ConnsDown";
+    static constexpr const char* VROOM_ON = "VRoomOn0";
+};
 
 // A four-wheeled launcher. Closed it drives; to fight it stops and opens in 3 s, raising a turret
 // with two bonnets behind a force field. It fires its four loaded projectiles 0.2 s apart, leading

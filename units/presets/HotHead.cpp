@@ -27,16 +27,16 @@ const Vector3 HEAD_DOWN{90.0f, 0.0f, 0.0f};
 } // namespace
 
 void HotHead::transformBot() {
-    playTimeline({{0.0f, bodyAnimator, "Transform", 0.0f},
-                  {0.0f, gunLAnimator, "Hide", 0.0f},
-                  {0.0f, gunRAnimator, "Hide", 0.0f}});
+    playTimeline({{0.0f, bodyAnimator, HotHeadAnim::TRANSFORM, 0.0f},
+                  {0.0f, gunLAnimator, HotHeadAnim::HIDE, 0.0f},
+                  {0.0f, gunRAnimator, HotHeadAnim::HIDE, 0.0f}});
     playTransformSound();
 }
 
 void HotHead::deTransformBot() {
-    playTimeline({{0.0f, bodyAnimator, "DeTransform", 0.0f},
-                  {GUNS_SHOW_DELAY, gunLAnimator, "Show", 0.0f},
-                  {GUNS_SHOW_DELAY, gunRAnimator, "Show", 0.0f}});
+    playTimeline({{0.0f, bodyAnimator, HotHeadAnim::DETRANSFORM, 0.0f},
+                  {GUNS_SHOW_DELAY, gunLAnimator, HotHeadAnim::SHOW, 0.0f},
+                  {GUNS_SHOW_DELAY, gunRAnimator, HotHeadAnim::SHOW, 0.0f}});
     playDeTransformSound();
 }
 
@@ -47,7 +47,7 @@ float HotHead::getAmmoMeter() {
 void HotHead::moveCommand(const Vector3& destinationValue) {
     moveCommandDestination = destinationValue;
     move(destinationValue, true);
-    crossFadeLegs("LegsRun2", LEGS_FADE);
+    crossFadeLegs(HotHeadAnim::LEGS_RUN, LEGS_FADE);
     state = 3;
 }
 
@@ -79,11 +79,11 @@ void HotHead::releaseControlExtra() {
 
 void HotHead::walk() {
     if (Animator* legs = legsAnimator.get())
-        legs->crossFade("LegsWalk", LEGS_FADE, 0, WALK_OFFSET);
+        legs->crossFade(HotHeadAnim::LEGS_WALK, LEGS_FADE, 0, WALK_OFFSET);
 }
 
 void HotHead::notWalk() {
-    crossFadeLegs("LegsIdle", IDLE_FADE);
+    crossFadeLegs(HotHeadAnim::LEGS_IDLE, IDLE_FADE);
 }
 
 void HotHead::jump(const Vector3& direction) {
@@ -93,7 +93,7 @@ void HotHead::jump(const Vector3& direction) {
         target->setPosition(getPos() + direction * JUMP_TARGET_DISTANCE);
     if (HotHeadHitMaster* master = hitMaster.get())
         master->setEnabled(true);
-    crossFadeLegs("LegsJump", JUMP_FADE);
+    crossFadeLegs(HotHeadAnim::LEGS_JUMP, JUMP_FADE);
     if (AudioSource* source = midRangeAudioSource.get(); source && jetAudio)
         source->playOneShot(jetAudio, JET_VOLUME);
     if (ParticleSystem* jet = jetStream.get())
@@ -150,7 +150,7 @@ void HotHead::processCharge(Bot* enemy) {
     }
     lookAt(*enemy);
     if (subState == 0)
-        chargeStep(*enemy, "LegsRun2", 1);
+        chargeStep(*enemy, HotHeadAnim::LEGS_RUN, 1);
     else if (subState == 1 && expired(timeInState))
         subState = 0;
     if (Vector3::distance(getPos(), enemy->getPos()) >= JUMP_RANGE || transformState != 2 ||
@@ -186,7 +186,7 @@ void HotHead::processAfterJump(Bot* enemy) {
         }
         return;
     case 2:
-        chargeStep(*enemy, "LegsWalkBackwards", 3);
+        chargeStep(*enemy, HotHeadAnim::LEGS_WALK_BACKWARDS, 3);
         break;
     default:
         if (expired(timeInState))
@@ -225,9 +225,9 @@ void HotHead::controlProcessing(Camera& /*mainCamera*/, Transform& /*aimer*/) {
     }
     processTransformation();
     if (ready) {
-        const char* legsState = "LegsIdle";
+        const char* legsState = HotHeadAnim::LEGS_IDLE;
         if (menu->IsMoving()) {
-            legsState = "LegsRun2";
+            legsState = HotHeadAnim::LEGS_RUN;
             steerFromPad(*menu);
         }
         playUnlessCurrent(legsAnimator.get(), legsState);

@@ -3,6 +3,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Handle.h"
 #include "platform/math/Vector3.h"
+#include "units/core/PresetAnim.h"
 #include "units/core/PresetBot.h"
 
 namespace kx {
@@ -13,6 +14,17 @@ class GameObject;
 class HotHeadHitMaster;
 class ParticleSystem;
 class Transform;
+
+// The HotHead's animator states; its template builds them under these names.
+struct HotHeadAnim : PresetAnim {
+    static constexpr const char* NORMAL = "Normal";
+    static constexpr const char* SHOWN = "Shown";
+    static constexpr const char* HIDE = "Hide";
+    static constexpr const char* SHOW = "Show";
+    static constexpr const char* LEGS_RUN = "LegsRun2";
+    static constexpr const char* LEGS_WALK_BACKWARDS = "LegsWalkBackwards";
+    static constexpr const char* LEGS_JUMP = "LegsJump";
+};
 
 // A walker that fights with its head. It runs at the enemy and, once its guns have folded away,
 // jumps at it from within 6 on a jet burst: for half a second its head damages whatever it touches.

@@ -24,50 +24,50 @@ constexpr float WALK_OFFSET = 0.25f;
 
 void Ironfist::transformBot() {
     colliderOnOff(0.0f, false);
-    playTimeline({{0.0f, turretHandsAnimator, "Out1", FADE},
-                  {0.0f, footLAnimator, "Close", FADE},
-                  {0.0f, footRAnimator, "Close", FADE},
-                  {0.0f, fistLAnimator, "Close", FADE},
-                  {0.0f, fistRAnimator, "Close", FADE},
-                  {0.0f, headAnimator, "Close", FADE},
-                  {0.0f, backLeafs1Animator, "Close", FADE},
-                  {0.0f, backLeafs2Animator, "Close", FADE},
-                  {0.0f, frontLeafsAnimator, "Open1", FADE},
-                  {0.0f, armsAnimator, "ArmsIn", FADE},
-                  {0.5f, legsAnimator, "LegsIn", FADE},
-                  {0.5f, turretHandsAnimator, "In1", FADE},
-                  {2.5f, frontLeafsAnimator, "Close2", FADE},
-                  {2.5f, turretAnimator, "Open", FADE}});
+    playTimeline({{0.0f, turretHandsAnimator, IronfistAnim::OUT1, FADE},
+                  {0.0f, footLAnimator, IronfistAnim::CLOSE, FADE},
+                  {0.0f, footRAnimator, IronfistAnim::CLOSE, FADE},
+                  {0.0f, fistLAnimator, IronfistAnim::CLOSE, FADE},
+                  {0.0f, fistRAnimator, IronfistAnim::CLOSE, FADE},
+                  {0.0f, headAnimator, IronfistAnim::CLOSE, FADE},
+                  {0.0f, backLeafs1Animator, IronfistAnim::CLOSE, FADE},
+                  {0.0f, backLeafs2Animator, IronfistAnim::CLOSE, FADE},
+                  {0.0f, frontLeafsAnimator, IronfistAnim::OPEN1, FADE},
+                  {0.0f, armsAnimator, IronfistAnim::ARMS_IN, FADE},
+                  {0.5f, legsAnimator, IronfistAnim::LEGS_IN, FADE},
+                  {0.5f, turretHandsAnimator, IronfistAnim::IN1, FADE},
+                  {2.5f, frontLeafsAnimator, IronfistAnim::CLOSE2, FADE},
+                  {2.5f, turretAnimator, IronfistAnim::OPEN, FADE}});
     rotateTurretRef(1.0f, TURRET_TURN);
     collsForTrans(1.5f, false);
     collsForTrans(4.0f, true);
     if (Animator* cam = camAnchorAnimator.get())
-        cam->play("CamAnchorTransform");
+        cam->play(IronfistAnim::CAM_ANCHOR_TRANSFORM);
     playTransformSound();
 }
 
 void Ironfist::deTransformBot() {
     collsForTrans(0.0f, false);
     rotateTurretRef(0.0f, 0.0f);
-    playTimeline({{0.0f, turretHandsAnimator, "Out2", FADE},
-                  {0.0f, turretAnimator, "Close1", FADE},
-                  {0.0f, legsAnimator, "LegsOut", FADE},
-                  {0.0f, frontLeafsAnimator, "Open2", FADE},
-                  {0.0f, armsAnimator, "ArmsOut", FADE},
-                  {0.5f, frontLeafsAnimator, "Close1", FADE},
-                  {1.0f, turretHandsAnimator, "In2", FADE},
-                  {2.5f, backLeafs1Animator, "Open", FADE},
-                  {3.0f, backLeafs2Animator, "Open", FADE},
-                  {3.0f, fistLAnimator, "Open", FADE},
-                  {3.0f, fistRAnimator, "Open", FADE},
-                  {3.0f, footLAnimator, "Open", FADE},
-                  {3.0f, footRAnimator, "Open", FADE},
-                  {3.0f, turretAnimator, "Close2", FADE},
-                  {3.5f, headAnimator, "Open", FADE}});
+    playTimeline({{0.0f, turretHandsAnimator, IronfistAnim::OUT2, FADE},
+                  {0.0f, turretAnimator, IronfistAnim::CLOSE1, FADE},
+                  {0.0f, legsAnimator, IronfistAnim::LEGS_OUT, FADE},
+                  {0.0f, frontLeafsAnimator, IronfistAnim::OPEN2, FADE},
+                  {0.0f, armsAnimator, IronfistAnim::ARMS_OUT, FADE},
+                  {0.5f, frontLeafsAnimator, IronfistAnim::CLOSE1, FADE},
+                  {1.0f, turretHandsAnimator, IronfistAnim::IN2, FADE},
+                  {2.5f, backLeafs1Animator, IronfistAnim::OPEN, FADE},
+                  {3.0f, backLeafs2Animator, IronfistAnim::OPEN, FADE},
+                  {3.0f, fistLAnimator, IronfistAnim::OPEN, FADE},
+                  {3.0f, fistRAnimator, IronfistAnim::OPEN, FADE},
+                  {3.0f, footLAnimator, IronfistAnim::OPEN, FADE},
+                  {3.0f, footRAnimator, IronfistAnim::OPEN, FADE},
+                  {3.0f, turretAnimator, IronfistAnim::CLOSE2, FADE},
+                  {3.5f, headAnimator, IronfistAnim::OPEN, FADE}});
     collsForTrans(2.0f, true);
     colliderOnOff(3.5f, true);
     if (Animator* cam = camAnchorAnimator.get())
-        cam->play("CamAnchorDetransform");
+        cam->play(IronfistAnim::CAM_ANCHOR_DETRANSFORM);
     playDeTransformSound();
 }
 
@@ -118,11 +118,11 @@ void Ironfist::releaseControlExtra() {
 
 void Ironfist::walk() {
     if (Animator* legs = legsAnimator.get())
-        legs->crossFade("LegsWalk", FADE, 0, WALK_OFFSET);
+        legs->crossFade(IronfistAnim::LEGS_WALK, FADE, 0, WALK_OFFSET);
 }
 
 void Ironfist::notWalk() {
-    crossFadeLegs("LegsIdle");
+    crossFadeLegs(IronfistAnim::LEGS_IDLE);
 }
 
 void Ironfist::colliderOnOff(float time, bool flag) {
@@ -227,7 +227,7 @@ void Ironfist::walkerStep(Bot* enemy) {
         timeInState = PUNCH_TIME;
         return;
     }
-    crossFadeLegs(d > FAST_WALK_DISTANCE ? "LegsWalkFast" : "LegsWalk");
+    crossFadeLegs(d > FAST_WALK_DISTANCE ? IronfistAnim::LEGS_WALK_FAST : IronfistAnim::LEGS_WALK);
     subState = 1;
     timeInState = REPLAN;
     move(enemy->getPos(), true);
@@ -254,9 +254,9 @@ bool Ironfist::canPunch(const Bot& enemy, float distance) const {
 // The arms' animation sets the fire explosion off when the fists meet the ground.
 void Ironfist::firePunch(float gap) {
     nextTimeFirePunch = now() + gap;
-    crossFadeLegs("LegsIdle");
+    crossFadeLegs(IronfistAnim::LEGS_IDLE);
     if (Animator* arms = armsAnimator.get())
-        arms->crossFade("ArmsFirePunch", FADE);
+        arms->crossFade(IronfistAnim::ARMS_FIRE_PUNCH, FADE);
     stop();
 }
 
@@ -336,7 +336,7 @@ void Ironfist::shoot(const Vector3& target, bool deviate) {
             Utils::deviateBullet(shell, shootingDeviation);
     }
     if (Animator* turret = turretAnimator.get())
-        turret->play("Shoot", 0, 0.0f);
+        turret->play(IronfistAnim::SHOOT, 0, 0.0f);
 }
 
 void Ironfist::aimTurret(const Vector3& target) {
@@ -351,7 +351,9 @@ void Ironfist::controlProcessing(Camera& /*mainCamera*/, Transform& aimer) {
     takeFormRequest(*menu);
     processTransformation();
     drive(*menu);
-    const char* engine = transformState != 2 ? "VRoomMute" : menu->IsMoving() ? "VRoomOn1" : "VRoomOff2";
+    const char* engine = transformState != 2 ? IronfistAnim::VROOM_MUTE
+                         : menu->IsMoving()  ? IronfistAnim::VROOM_ON
+                                             : IronfistAnim::VROOM_OFF;
     playUnlessCurrent(vroomAnimator.get(), engine);
     const Vector3 target = getAimerTarget(aimer);
     if (transformState == 2)
@@ -373,7 +375,8 @@ void Ironfist::drive(const ControlMenu& menu) {
                     wheel->setMotor(forwardMotor);
         setMotors(moving);
     } else if (transformState == 0) {
-        playUnlessCurrent(legsAnimator.get(), moving ? "LegsWalkFast" : "LegsIdle");
+        playUnlessCurrent(legsAnimator.get(),
+                          moving ? IronfistAnim::LEGS_WALK_FAST : IronfistAnim::LEGS_IDLE);
     }
 }
 

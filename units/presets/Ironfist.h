@@ -4,6 +4,7 @@
 #include "platform/core/Handle.h"
 #include "platform/math/Vector3.h"
 #include "platform/physics/HingeJoint.h"
+#include "units/core/PresetAnim.h"
 #include "units/core/PresetBot.h"
 
 #include <array>
@@ -20,6 +21,27 @@ class GameObject;
 class ParticleSystem;
 class Transform;
 class WalkingStandIn;
+
+// The Ironfist's animator states; its template builds them under these names.
+struct IronfistAnim : PresetAnim {
+    static constexpr const char* LEGS_IN = "LegsIn";
+    static constexpr const char* LEGS_OUT = "LegsOut";
+    static constexpr const char* ARMS_IDLE = "ArmsIdle";
+    static constexpr const char* ARMS_FIRE_PUNCH = "ArmsFirePunch";
+    static constexpr const char* ARMS_IN = "ArmsIn";
+    static constexpr const char* ARMS_OUT = "ArmsOut";
+    static constexpr const char* OPEN1 = "Open1";
+    static constexpr const char* OPEN2 = "Open2";
+    static constexpr const char* CLOSE1 = "Close1";
+    static constexpr const char* CLOSE2 = "Close2";
+    static constexpr const char* OUT1 = "Out1";
+    static constexpr const char* IN1 = "In1";
+    static constexpr const char* OUT2 = "Out2";
+    static constexpr const char* IN2 = "In2";
+    static constexpr const char* CAM_ANCHOR_TRANSFORM = "CamAnchorTransform";
+    static constexpr const char* CAM_ANCHOR_DETRANSFORM = "CamAnchorDetransform";
+    static constexpr const char* VROOM_ON = "VRoomOn1";
+};
 
 // The heaviest preset unit. As a walker it fights close: within 8 and facing the enemy it strikes
 // the ground with both fists, and its arms' animation sets off a fire explosion ahead of it. Farther

@@ -16,24 +16,25 @@
 namespace kx {
 
 void Luminos::transformBot() {
-    std::vector<AnimationStep> steps{{0.0f, shield1, "ShieldClose", FADE},
-                                     {0.0f, shield2, "ShieldClose", FADE}};
+    std::vector<AnimationStep> steps{{0.0f, shield1, LuminosAnim::SHIELD_CLOSE, FADE},
+                                     {0.0f, shield2, LuminosAnim::SHIELD_CLOSE, FADE}};
     for (const Handle<Animator>& plate : frontShield) {
-        steps.push_back({FRONT_OUT1_DELAY, plate, "FrontShieldOut1", FADE});
-        steps.push_back({FRONT_OUT2_DELAY, plate, "FrontShieldOut2", FADE});
+        steps.push_back({FRONT_OUT1_DELAY, plate, LuminosAnim::FRONT_SHIELD_OUT1, FADE});
+        steps.push_back({FRONT_OUT2_DELAY, plate, LuminosAnim::FRONT_SHIELD_OUT2, FADE});
     }
-    steps.push_back({FRAME_OUT_DELAY, frame, "FrameOut", FADE});
-    steps.push_back({FRAME_OUT_DELAY, glow, "GlowUp", FADE});
+    steps.push_back({FRAME_OUT_DELAY, frame, LuminosAnim::FRAME_OUT, FADE});
+    steps.push_back({FRAME_OUT_DELAY, glow, LuminosAnim::GLOW_UP, FADE});
     timelineRoutines = playTimeline(steps); // the last timeline ended within its change of form
     playTransformSound();
 }
 
 void Luminos::deTransformBot() {
-    std::vector<AnimationStep> steps{{0.0f, frame, "FrameIn", FADE}, {0.0f, glow, "GlowDown", FADE}};
+    std::vector<AnimationStep> steps{{0.0f, frame, LuminosAnim::FRAME_IN, FADE},
+                                     {0.0f, glow, LuminosAnim::GLOW_DOWN, FADE}};
     for (const Handle<Animator>& plate : frontShield)
-        steps.push_back({FRONT_IN_DELAY, plate, "FrontShieldIn", FADE});
-    steps.push_back({SHIELD_OPEN_DELAY, shield1, "ShieldOpen", FADE});
-    steps.push_back({SHIELD_OPEN_DELAY, shield2, "ShieldOpen", FADE});
+        steps.push_back({FRONT_IN_DELAY, plate, LuminosAnim::FRONT_SHIELD_IN, FADE});
+    steps.push_back({SHIELD_OPEN_DELAY, shield1, LuminosAnim::SHIELD_OPEN, FADE});
+    steps.push_back({SHIELD_OPEN_DELAY, shield2, LuminosAnim::SHIELD_OPEN, FADE});
     timelineRoutines = playTimeline(steps);
     playDeTransformSound();
 }
@@ -83,11 +84,11 @@ void Luminos::releaseControlExtra() {
 }
 
 void Luminos::walk() {
-    playUnlessCurrent(legsAnimator.get(), "LegsWalk");
+    playUnlessCurrent(legsAnimator.get(), LuminosAnim::LEGS_WALK);
 }
 
 void Luminos::notWalk() {
-    playUnlessCurrent(legsAnimator.get(), "LegsIdle");
+    playUnlessCurrent(legsAnimator.get(), LuminosAnim::LEGS_IDLE);
 }
 
 void Luminos::shoot() {
@@ -97,7 +98,7 @@ void Luminos::shoot() {
     if (AudioSource* charge = powerUpSound.get())
         charge->play();
     if (Animator* a = rotator.get())
-        a->play("RotatorShoot");
+        a->play(LuminosAnim::ROTATOR_SHOOT);
     beamRoutines.clear(); // the last shot's steps ended 7 s ago
     turnOnBeam(BEAM_ON_DELAY);
     turnOffBeam(BEAM_OFF_DELAY);
@@ -126,7 +127,7 @@ void Luminos::stopPlasmaShooting() {
     }
     setBeamEnabled(false);
     if (Animator* a = rotator.get())
-        a->crossFade("RotatorIdle", ROTATOR_IDLE_FADE);
+        a->crossFade(LuminosAnim::ROTATOR_IDLE, ROTATOR_IDLE_FADE);
 }
 
 void Luminos::setBeamEnabled(bool on) {
@@ -246,7 +247,7 @@ void Luminos::controlProcessing(Camera& /*mainCamera*/, Transform& aimer) {
     const Vector3 target = getAimerTarget(aimer);
     setRotatorRef(target);
     const Animator* a = rotator.get();
-    if (Transform* motion = motionTarget.get(); motion && a && a->isCurrentState("RotatorShoot"))
+    if (Transform* motion = motionTarget.get(); motion && a && a->isCurrentState(LuminosAnim::ROTATOR_SHOOT))
         motion->setPosition(target);
     if (menu->Attack1() && transformState == 2 && timeTillCanShoot < 0.0f)
         shoot();

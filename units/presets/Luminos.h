@@ -3,6 +3,7 @@
 #include "platform/core/Handle.h"
 #include "platform/core/Routine.h"
 #include "platform/math/Vector3.h"
+#include "units/core/PresetAnim.h"
 #include "units/core/PresetBot.h"
 
 #include <array>
@@ -16,6 +17,25 @@ class AudioSource;
 class ControlMenu;
 class PlasmaBeam;
 class Transform;
+
+// The Luminos's animator states; its template builds them under these names.
+struct LuminosAnim : PresetAnim {
+    static constexpr const char* SHIELD_REST = "ShieldRest";
+    static constexpr const char* SHIELD_CLOSE = "ShieldClose";
+    static constexpr const char* SHIELD_OPEN = "ShieldOpen";
+    static constexpr const char* FRONT_SHIELD_REST = "FrontShieldRest";
+    static constexpr const char* FRONT_SHIELD_OUT1 = "FrontShieldOut1";
+    static constexpr const char* FRONT_SHIELD_OUT2 = "FrontShieldOut2";
+    static constexpr const char* FRONT_SHIELD_IN = "FrontShieldIn";
+    static constexpr const char* FRAME_REST = "FrameRest";
+    static constexpr const char* FRAME_OUT = "FrameOut";
+    static constexpr const char* FRAME_IN = "FrameIn";
+    static constexpr const char* ROTATOR_IDLE = "RotatorIdle";
+    static constexpr const char* ROTATOR_SHOOT = "RotatorShoot";
+    static constexpr const char* GLOW_REST = "GlowRest";
+    static constexpr const char* GLOW_UP = "GlowUp";
+    static constexpr const char* GLOW_DOWN = "GlowDown";
+};
 
 // A walker with a plasma beam on a rotator that pitches toward the target, behind eight front
 // shields and two side shields. To fire it opens in 2 s: the side shields close, the front shields,

@@ -19,31 +19,32 @@
 namespace kx {
 
 void Saudan::transformBot() {
-    playTimeline({{0.0f, footLAnimator, "Close", LEGS_FADE},
-                  {0.0f, footRAnimator, "Close", LEGS_FADE},
-                  {0.0f, legsAnimator, "Close", LEGS_FADE},
-                  {ROTATOR_OPEN_DELAY, rotatorAnimator, "Open", LEGS_FADE},
-                  {END_SHIELDS_OPEN_DELAY, backShieldsAnimator, "Open", LEGS_FADE},
-                  {END_SHIELDS_OPEN_DELAY, frontShieldsAnimator, "Open", LEGS_FADE},
-                  {SIDE_SHIELDS_OPEN_DELAY, leftShieldAnimator, "Open", LEGS_FADE},
-                  {SIDE_SHIELDS_OPEN_DELAY, rightShieldAnimator, "Open", LEGS_FADE}});
+    playTimeline({{0.0f, footLAnimator, SaudanAnim::CLOSE, LEGS_FADE},
+                  {0.0f, footRAnimator, SaudanAnim::CLOSE, LEGS_FADE},
+                  {0.0f, legsAnimator, SaudanAnim::CLOSE, LEGS_FADE},
+                  {ROTATOR_OPEN_DELAY, rotatorAnimator, SaudanAnim::OPEN, LEGS_FADE},
+                  {END_SHIELDS_OPEN_DELAY, backShieldsAnimator, SaudanAnim::OPEN, LEGS_FADE},
+                  {END_SHIELDS_OPEN_DELAY, frontShieldsAnimator, SaudanAnim::OPEN, LEGS_FADE},
+                  {SIDE_SHIELDS_OPEN_DELAY, leftShieldAnimator, SaudanAnim::OPEN, LEGS_FADE},
+                  {SIDE_SHIELDS_OPEN_DELAY, rightShieldAnimator, SaudanAnim::OPEN, LEGS_FADE}});
     for (size_t i = 0; i < launcherAnimator.size(); ++i)
         playTimeline({{LAUNCHER_OPEN_DELAY + LAUNCHER_GAP * static_cast<float>(i), launcherAnimator[i],
-                       "Open", LEGS_FADE}});
+                       SaudanAnim::OPEN, LEGS_FADE}});
     playTransformSound();
 }
 
 void Saudan::deTransformBot() {
     for (size_t i = 0; i < launcherAnimator.size(); ++i)
-        playTimeline({{LAUNCHER_GAP * static_cast<float>(i), launcherAnimator[i], "Close", LEGS_FADE}});
-    playTimeline({{0.0f, leftShieldAnimator, "Close", LEGS_FADE},
-                  {0.0f, rightShieldAnimator, "Close", LEGS_FADE},
-                  {0.0f, backShieldsAnimator, "Close", LEGS_FADE},
-                  {0.0f, frontShieldsAnimator, "Close", LEGS_FADE},
-                  {ROTATOR_CLOSE_DELAY, rotatorAnimator, "Close", LEGS_FADE},
-                  {LEGS_OPEN_DELAY, legsAnimator, "Open", LEGS_FADE},
-                  {FEET_OPEN_DELAY, footLAnimator, "Open", LEGS_FADE},
-                  {FEET_OPEN_DELAY, footRAnimator, "Open", LEGS_FADE}});
+        playTimeline(
+            {{LAUNCHER_GAP * static_cast<float>(i), launcherAnimator[i], SaudanAnim::CLOSE, LEGS_FADE}});
+    playTimeline({{0.0f, leftShieldAnimator, SaudanAnim::CLOSE, LEGS_FADE},
+                  {0.0f, rightShieldAnimator, SaudanAnim::CLOSE, LEGS_FADE},
+                  {0.0f, backShieldsAnimator, SaudanAnim::CLOSE, LEGS_FADE},
+                  {0.0f, frontShieldsAnimator, SaudanAnim::CLOSE, LEGS_FADE},
+                  {ROTATOR_CLOSE_DELAY, rotatorAnimator, SaudanAnim::CLOSE, LEGS_FADE},
+                  {LEGS_OPEN_DELAY, legsAnimator, SaudanAnim::OPEN, LEGS_FADE},
+                  {FEET_OPEN_DELAY, footLAnimator, SaudanAnim::OPEN, LEGS_FADE},
+                  {FEET_OPEN_DELAY, footRAnimator, SaudanAnim::OPEN, LEGS_FADE}});
     playDeTransformSound();
 }
 
@@ -80,12 +81,12 @@ void Saudan::fixedUpdateExtra() {
 
 void Saudan::walk() {
     if (Animator* legs = legsAnimator.get())
-        legs->crossFade("Walk", LEGS_FADE);
+        legs->crossFade(SaudanAnim::WALK, LEGS_FADE);
 }
 
 void Saudan::notWalk() {
     if (Animator* legs = legsAnimator.get())
-        legs->crossFade("Idle", LEGS_FADE);
+        legs->crossFade(SaudanAnim::IDLE, LEGS_FADE);
 }
 
 void Saudan::setShieldsSolid(bool on) {
@@ -212,9 +213,9 @@ void Saudan::controlProcessing(Camera& /*mainCamera*/, Transform& /*aimer*/) {
     takeFormRequest(*menu);
     processTransformation();
     if (transformState == 0) {
-        const char* legsState = "Idle";
+        const char* legsState = SaudanAnim::IDLE;
         if (menu->IsMoving()) {
-            legsState = "Walk";
+            legsState = SaudanAnim::WALK;
             steerFromPad(*menu);
         }
         playUnlessCurrent(legsAnimator.get(), legsState);

@@ -3,6 +3,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Handle.h"
 #include "platform/math/Vector3.h"
+#include "units/core/PresetAnim.h"
 #include "units/core/PresetBot.h"
 
 #include <array>
@@ -15,6 +16,12 @@ class Collider;
 class GameObject;
 class GuidedMissile;
 class Transform;
+
+// The Saudan's animator states; its template builds them under these names.
+struct SaudanAnim : PresetAnim {
+    static constexpr const char* WALK = "Walk";
+    static constexpr const char* FLAT = "Flat";
+};
 
 // A walker that fights with salvos of six guided missiles. To fire it folds its legs and opens its
 // rotator, shields and launchers (3.5 s). The AI spreads a salvo over the visible enemies, nearest
@@ -103,7 +110,7 @@ public:
     std::vector<GuidedMissile*> launchMissiles();
 
 protected:
-    void followOrder() override { playUnlessCurrent(legsAnimator.get(), "Walk"); }
+    void followOrder() override { playUnlessCurrent(legsAnimator.get(), SaudanAnim::WALK); }
     void arriveAtOrder() override {}
     float transformTime() const override { return TRANSFORM_TIME; }
     float deTransformTime() const override { return DETRANSFORM_TIME; }

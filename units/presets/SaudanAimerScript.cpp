@@ -56,11 +56,11 @@ void SaudanAimerScript::showChange() {
     Animator* animator = aimerAnimator.get();
     if (state == 1 && hitBot) {
         if (animator)
-            animator->crossFade("AimerHit", FADE);
+            animator->crossFade(SaudanAimerAnim::HIT, FADE);
         state = 2;
     } else if (state == 2 && !hitBot) {
         if (animator)
-            animator->crossFade("AimerMiss", FADE);
+            animator->crossFade(SaudanAimerAnim::MISS, FADE);
         state = 1;
     }
 }

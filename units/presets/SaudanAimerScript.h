@@ -10,6 +10,12 @@ namespace kx {
 class Animator;
 class Bot;
 
+// The aimer's looks; the battle interface builds them under these names.
+struct SaudanAimerAnim {
+    static constexpr const char* HIT = "AimerHit";
+    static constexpr const char* MISS = "AimerMiss";
+};
+
 // The Saudan's own aimer, an image of the battle interface. Every frame it looks from the main
 // camera through its screen position for the point and the unit a salvo under direct control
 // homes on; its look changes only when the aim moves on or off a unit. The controlled unit is

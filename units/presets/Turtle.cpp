@@ -33,13 +33,13 @@ float Turtle::limitPitch(float localPitch) {
 
 void Turtle::transformBot() {
     if (Animator* animator = bodyAnimator.get())
-        animator->play("Transform");
+        animator->play(TurtleAnim::TRANSFORM);
     playTransformSound();
 }
 
 void Turtle::deTransformBot() {
     if (Animator* animator = bodyAnimator.get())
-        animator->play("DeTransform");
+        animator->play(TurtleAnim::DETRANSFORM);
     playDeTransformSound();
 }
 
@@ -79,11 +79,11 @@ void Turtle::releaseControlExtra() {
 }
 
 void Turtle::walk() {
-    setLegsAnimation("LegsWalk", 0.2f, Utils::rand(0.0f, 1.0f));
+    setLegsAnimation(TurtleAnim::LEGS_WALK, 0.2f, Utils::rand(0.0f, 1.0f));
 }
 
 void Turtle::notWalk() {
-    setLegsAnimation("LegsIdle", 0.2f, Utils::rand(0.0f, 1.0f));
+    setLegsAnimation(TurtleAnim::LEGS_IDLE, 0.2f, Utils::rand(0.0f, 1.0f));
 }
 
 void Turtle::killExtra() {
@@ -95,7 +95,7 @@ void Turtle::killExtra() {
 void Turtle::moveCommand(const Vector3& destinationValue) {
     moveCommandDestination = destinationValue;
     move(destinationValue, true);
-    setLegsAnimation("LegsWalk", 0.5f, Utils::rand(0.0f, 1.0f));
+    setLegsAnimation(TurtleAnim::LEGS_WALK, 0.5f, Utils::rand(0.0f, 1.0f));
     state = 2;
 }
 
@@ -146,12 +146,12 @@ void Turtle::processEngaged(Bot* enemy) {
 }
 
 void Turtle::skirmishWalk(bool /*slow*/) {
-    setLegsAnimation("LegsWalk", 0.5f, Utils::rand(0.0f, 1.0f));
+    setLegsAnimation(TurtleAnim::LEGS_WALK, 0.5f, Utils::rand(0.0f, 1.0f));
 }
 
 void Turtle::standStill() {
     stop();
-    setLegsAnimation("LegsIdle", 0.5f, 0.0f);
+    setLegsAnimation(TurtleAnim::LEGS_IDLE, 0.5f, 0.0f);
 }
 
 void Turtle::processAttack(Bot* enemy) {
@@ -166,7 +166,7 @@ void Turtle::processAttack(Bot* enemy) {
     nextTimeCanShoot = now() + Utils::rand(AI_RELOAD_MIN, AI_RELOAD_MAX);
     attackPoint = Handle<Transform>(aimPoint(*enemy));
     if (Animator* rotator = gunRotatorAnimator.get())
-        rotator->play("Shoot");
+        rotator->play(TurtleAnim::SHOOT);
     attackState = 1;
     nextTimeForBullet = 0.0f;
     bulletsShot = 0;
@@ -225,10 +225,10 @@ void Turtle::controlProcessing(Camera& /*mainCamera*/, Transform& aimer) {
 
 // Closed, the Turtle walks fast.
 void Turtle::controlLegs(const ControlMenu& menu) {
-    std::string legs = "LegsIdle";
+    std::string legs = TurtleAnim::LEGS_IDLE;
     if (menu.IsMoving()) {
         steerFromPad(menu);
-        legs = transformState == 0 ? "LegsWalkFast" : "LegsWalk";
+        legs = transformState == 0 ? TurtleAnim::LEGS_WALK_FAST : TurtleAnim::LEGS_WALK;
     }
     setLegsAnimation(legs, 0.5f, Utils::rand(0.0f, 1.0f));
 }
@@ -241,7 +241,7 @@ void Turtle::startTPSBurst(const Vector3& target) {
         return;
     nextTimeCanShoot = now() + TPS_RELOAD;
     if (Animator* rotator = gunRotatorAnimator.get())
-        rotator->play("Shoot");
+        rotator->play(TurtleAnim::SHOOT);
     TPS_bulletsToShoot = BURST_BULLETS;
     TPS_nextTimeForBullet = 0.0f;
     TPS_shooterToUse = 1;

@@ -2,6 +2,7 @@
 
 #include "platform/core/Handle.h"
 #include "platform/math/Vector3.h"
+#include "units/core/PresetAnim.h"
 #include "units/core/SkirmishBot.h"
 
 #include <string>
@@ -13,6 +14,9 @@ class BulletShooter;
 class ControlMenu;
 class Rigidbody;
 class Transform;
+
+// The Turtle's animator states; its template builds them under these names.
+struct TurtleAnim : PresetAnim {};
 
 // A walking gun platform with three guns on a turret. Closed it walks (fast under direct control);
 // to fight it opens in 3 s, and only open does it fire: bursts of six bullets 0.1 s apart, the three

@@ -80,8 +80,8 @@ protected:
             gun.maxAngle = 30.0f;
             unit->bulletShooter[i] = Handle<BulletShooter>(gun);
             unit->shootPoint[i] = Handle<Transform>(muzzle);
-            unit->gunAnimator[i] =
-                Handle<Animator>(stateAnimator(muzzle.gameObject(), {"Closed", "Open", "Close"}));
+            unit->gunAnimator[i] = Handle<Animator>(stateAnimator(
+                muzzle.gameObject(), {BerserkerAnim::CLOSED, BerserkerAnim::OPEN, BerserkerAnim::CLOSE}));
         }
         EnemyDetector& eyes = GameObject::create("Eyes", body).addComponent<EnemyDetector>();
         eyes.transform().setLocalPosition({0.0f, 1.5f, 0.0f});
@@ -91,13 +91,17 @@ protected:
         points.highestPoint = Handle<Transform>(childAt(body, "Top", {0.0f, 0.3f, 0.0f}));
         points.points.emplace_back(body.transform());
         unit->targetPoints = Handle<TargetPoints>(points);
-        unit->bodyAnimator = Handle<Animator>(stateAnimator(upper.gameObject(), {"Closed", "Open", "Close"}));
-        unit->coverLAnimator = Handle<Animator>(stateAnimator(body, {"Closed", "Open", "Close"}));
-        unit->coverRAnimator =
-            Handle<Animator>(stateAnimator(lower.gameObject(), {"Closed", "Open", "Close"}));
-        unit->armsAnimator = Handle<Animator>(stateAnimator(root, {"ArmsRest", "ArmsArm", "ArmsDeArm"}));
-        unit->legsAnimator = Handle<Animator>(
-            stateAnimator(GameObject::create("Legs", root), {"LegsIdle", "LegsWalk", "LegsWalkSlowly"}));
+        unit->bodyAnimator = Handle<Animator>(stateAnimator(
+            upper.gameObject(), {BerserkerAnim::CLOSED, BerserkerAnim::OPEN, BerserkerAnim::CLOSE}));
+        unit->coverLAnimator = Handle<Animator>(
+            stateAnimator(body, {BerserkerAnim::CLOSED, BerserkerAnim::OPEN, BerserkerAnim::CLOSE}));
+        unit->coverRAnimator = Handle<Animator>(stateAnimator(
+            lower.gameObject(), {BerserkerAnim::CLOSED, BerserkerAnim::OPEN, BerserkerAnim::CLOSE}));
+        unit->armsAnimator = Handle<Animator>(stateAnimator(
+            root, {BerserkerAnim::ARMS_REST, BerserkerAnim::ARMS_ARM, BerserkerAnim::ARMS_DEARM}));
+        unit->legsAnimator = Handle<Animator>(stateAnimator(
+            GameObject::create("Legs", root),
+            {BerserkerAnim::LEGS_IDLE, BerserkerAnim::LEGS_WALK, BerserkerAnim::LEGS_WALK_SLOWLY}));
         unit->init(0, 1.0f, 1.0f, 50.0f, 100.0f, 0.0f, 1.0f, 1.0f, AIMode::GUARD);
     }
 
@@ -243,11 +247,11 @@ TEST_F(BerserkerTest, CloseToItsEnemyItMostlyStandsAndTheStandLasts) {
         unit->motionTarget->setPosition({0.0f, 0.0f, -50.0f});
         unit->AIProcessing();
         EXPECT_EQ(unit->movementState, 1);
-        const bool stood = unit->legsAnimation == "LegsIdle";
+        const bool stood = unit->legsAnimation == BerserkerAnim::LEGS_IDLE;
         if (stood)
             EXPECT_EQ(unit->motionTarget->position(), enemy.getPos()) << "turns to face it";
         else
-            EXPECT_EQ(unit->legsAnimation, "LegsWalkSlowly");
+            EXPECT_EQ(unit->legsAnimation, BerserkerAnim::LEGS_WALK_SLOWLY);
         return stood;
     };
     int stands = 0;
@@ -319,16 +323,16 @@ TEST_F(BerserkerTest, ControlTakenFromAWalkingAIStopsTheLegs) {
     ControlMenu& pad = GameObject::create("ControlPad").addComponent<ControlMenu>();
     (void)pad;
     wake();
-    unit->setLegsAnimation("LegsIdle", 0.5f, 0.0f);
+    unit->setLegsAnimation(BerserkerAnim::LEGS_IDLE, 0.5f, 0.0f);
     unit->moveCommand({0.0f, 0.0f, 30.0f});
     runFor(0.5f);
-    ASSERT_TRUE(unit->legsAnimator->isCurrentState("LegsWalk"));
+    ASSERT_TRUE(unit->legsAnimator->isCurrentState(BerserkerAnim::LEGS_WALK));
     unit->takeControl();
     Transform& aimer = GameObject::create("Aimer").transform();
     Camera& camera = GameObject::create("Main Camera").addComponent<Camera>();
     unit->controlProcessing(camera, aimer);
     runFor(0.5f);
-    EXPECT_TRUE(unit->legsAnimator->isCurrentState("LegsIdle"));
+    EXPECT_TRUE(unit->legsAnimator->isCurrentState(BerserkerAnim::LEGS_IDLE));
 }
 
 // An interceptor from point 1 first, else point 2, each at most every 2 s and five times; later

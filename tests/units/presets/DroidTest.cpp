@@ -97,11 +97,12 @@ protected:
         points.highestPoint = Handle<Transform>(childAt(body, "Top", {0.0f, 0.3f, 0.0f}));
         points.points.emplace_back(body.transform());
         d.targetPoints = Handle<TargetPoints>(points);
-        d.legsAnimator =
-            Handle<Animator>(animator(body, {named("LegsIdle"), named("LegsWalk"), named("LegsRun")}));
+        d.legsAnimator = Handle<Animator>(animator(
+            body, {named(DroidAnim::LEGS_IDLE), named(DroidAnim::LEGS_WALK), named(DroidAnim::LEGS_RUN)}));
         d.domeAnimator = Handle<Animator>(
-            animator(upper.gameObject(), {named("DomeClose", DOME_CLIP),
-                                          named("DomeOpen", DOME_CLIP, "DomeOpened"), named("DomeOpened")}));
+            animator(upper.gameObject(), {named(DroidAnim::DOME_CLOSE, DOME_CLIP),
+                                          named(DroidAnim::DOME_OPEN, DOME_CLIP, DroidAnim::DOME_OPENED),
+                                          named(DroidAnim::DOME_OPENED)}));
         AudioSource& source = body.addComponent<AudioSource>();
         d.midRangeAudioSource = Handle<AudioSource>(source);
         for (AudioClipRef* clip : {&d.openSound, &d.closeSound, &d.openSoundC, &d.closeSoundC})
@@ -142,7 +143,7 @@ protected:
             if (seen.insert(b).second) {
                 shots.push_back({now(), b->transform().position().x < 0.0f});
                 if (!droid->isControlled()) {
-                    EXPECT_TRUE(droid->domeAnimator->isCurrentState("DomeOpened"))
+                    EXPECT_TRUE(droid->domeAnimator->isCurrentState(DroidAnim::DOME_OPENED))
                         << "fired with the dome shut";
                 }
             }
@@ -173,7 +174,7 @@ TEST_F(DroidTest, EachTypeFiresItsOwnPatternOnceTheDomeIsOpen) {
         TestBot& enemy = target(1, {0.0f, 1.0f, 15.0f});
         wake();
         droid->attackCommand(&enemy);
-        ASSERT_TRUE(runUntil([&] { return droid->domeAnimation == "DomeOpen"; }, 1.0f));
+        ASSERT_TRUE(runUntil([&] { return droid->domeAnimation == DroidAnim::DOME_OPEN; }, 1.0f));
         const float opening = now();
         ASSERT_TRUE(runUntil([&] { return shots.size() > c.gaps.size(); }, 12.0f));
         EXPECT_GE(shots.front().time - opening, DOME_CLIP - EPS);
@@ -250,17 +251,17 @@ TEST_F(DroidTest, DomeSoundsAreThrottledAcrossDroidsInRealTime) {
         return n;
     };
     for (Droid* d : droids)
-        d->setDomeAnimation("DomeOpen", 0.2f, 0.0f);
+        d->setDomeAnimation(DroidAnim::DOME_OPEN, 0.2f, 0.0f);
     EXPECT_EQ(sounding(), 1);
 
     Time::setTimeScale(0.0f);
     for (int i = 0; i < 6; ++i)
         engine.runFrame(STEP);
-    droids.back()->setDomeAnimation("DomeClose", 0.2f, 0.0f);
+    droids.back()->setDomeAnimation(DroidAnim::DOME_CLOSE, 0.2f, 0.0f);
     EXPECT_TRUE(droids.back()->midRangeAudioSource->isPlaying()) << "the throttle stopped with the game";
     Time::setTimeScale(1.0f);
-    droids.back()->setDomeAnimation("DomeClose", 0.2f, 0.0f);
-    EXPECT_EQ(droids.back()->domeAnimation, "DomeClose");
+    droids.back()->setDomeAnimation(DroidAnim::DOME_CLOSE, 0.2f, 0.0f);
+    EXPECT_EQ(droids.back()->domeAnimation, DroidAnim::DOME_CLOSE);
 }
 
 // Under control each type empties its bar with attack 1 and refills it in its reload time, which

@@ -63,11 +63,15 @@ protected:
         loaded.setActive(false);
         s->projectileFull = Handle<GameObject>(loaded);
         s->projectilePrefab = Handle<GameObject>(projectile.get());
-        s->barelAnimator = Handle<Animator>(stateAnimator(barrel.gameObject(), {"Idle", "Arm"}));
-        s->legsAnimator = Handle<Animator>(stateAnimator(body, {"Closed", "Open", "Close"}));
-        s->shooterAnimator =
-            Handle<Animator>(stateAnimator(turret.gameObject(), {"Closed", "Open", "Close"}));
-        s->vroomAnimator = Handle<Animator>(stateAnimator(root, {"VRoomMute", "VRoomOff2", "VRoomOn05"}));
+        s->barelAnimator = Handle<Animator>(
+            stateAnimator(barrel.gameObject(), {ElectroSlingAnim::IDLE, ElectroSlingAnim::ARM}));
+        s->legsAnimator = Handle<Animator>(
+            stateAnimator(body, {ElectroSlingAnim::CLOSED, ElectroSlingAnim::OPEN, ElectroSlingAnim::CLOSE}));
+        s->shooterAnimator = Handle<Animator>(
+            stateAnimator(turret.gameObject(),
+                          {ElectroSlingAnim::CLOSED, ElectroSlingAnim::OPEN, ElectroSlingAnim::CLOSE}));
+        s->vroomAnimator = Handle<Animator>(stateAnimator(
+            root, {ElectroSlingAnim::VROOM_MUTE, ElectroSlingAnim::VROOM_OFF, ElectroSlingAnim::VROOM_ON}));
         buildWheelsAndLegs(root, body, *s->mainRgBody);
 
         EnemyDetector& eyes = GameObject::create("Eyes", body).addComponent<EnemyDetector>();
@@ -124,12 +128,12 @@ TEST_F(ElectroSlingTest, ArmsLaunchesAndRearms) {
     target(1, {0.0f, 1.0f, 20.0f});
     wake();
     ASSERT_TRUE(runUntil([&] { return s->transformState == 1; }, 1.0f));
-    EXPECT_TRUE(s->legsAnimator->isCurrentState("Open"));
+    EXPECT_TRUE(s->legsAnimator->isCurrentState(ElectroSlingAnim::OPEN));
     const float opening = now();
     ASSERT_TRUE(runUntil([&] { return s->timeStartedArming >= 0.0f; }, ElectroSling::TRANSFORM_TIME + 0.1f));
     EXPECT_NEAR(now() - opening, ElectroSling::TRANSFORM_TIME, 2 * STEP + EPS);
-    EXPECT_TRUE(s->shooterAnimator->isCurrentState("Open"));
-    EXPECT_TRUE(s->barelAnimator->isCurrentState("Arm"));
+    EXPECT_TRUE(s->shooterAnimator->isCurrentState(ElectroSlingAnim::OPEN));
+    EXPECT_TRUE(s->barelAnimator->isCurrentState(ElectroSlingAnim::ARM));
     const float arming = now();
     runFor(ElectroSling::LOAD_SHOWN_AT / 2.0f);
     EXPECT_NEAR(s->getAmmoMeter(), 0.5f, 0.03f);
@@ -257,8 +261,8 @@ TEST_F(ElectroSlingTest, MoveOrdersCloseFirst) {
     ASSERT_TRUE(runUntil([&] { return s->state == 6; }, ElectroSling::DETRANSFORM_TIME + 0.2f));
     // The order's frame and the next still count down the closing.
     EXPECT_NEAR(now() - ordered, ElectroSling::DETRANSFORM_TIME, 4 * STEP + EPS);
-    EXPECT_TRUE(s->legsAnimator->isCurrentState("Close"));
-    EXPECT_TRUE(s->shooterAnimator->isCurrentState("Close"));
+    EXPECT_TRUE(s->legsAnimator->isCurrentState(ElectroSlingAnim::CLOSE));
+    EXPECT_TRUE(s->shooterAnimator->isCurrentState(ElectroSlingAnim::CLOSE));
     EXPECT_EQ(s->rotatorRef->localEulerAngles().y, 270.0f) << "turret not sent back to rest";
     frame();
     EXPECT_TRUE(motorsOn());
@@ -275,11 +279,12 @@ TEST_F(ElectroSlingTest, DirectControl) {
     runFor(1.0f);
     EXPECT_TRUE(shots.empty()) << "fired while closed";
     EXPECT_LT(s->timeStartedArming, 0.0f);
-    EXPECT_TRUE(s->vroomAnimator->isCurrentState("VRoomOff2"));
+    EXPECT_TRUE(s->vroomAnimator->isCurrentState(ElectroSlingAnim::VROOM_OFF));
     EXPECT_FALSE(motorsOn());
     pad.DoTransform();
     ASSERT_TRUE(runUntil([&] { return s->transformState == 2; }, ElectroSling::TRANSFORM_TIME + 0.1f));
-    EXPECT_TRUE(s->vroomAnimator->isCurrentState("VRoomOff2")) << "sound changed while transforming";
+    EXPECT_TRUE(s->vroomAnimator->isCurrentState(ElectroSlingAnim::VROOM_OFF))
+        << "sound changed while transforming";
     ASSERT_TRUE(runUntil([&] { return s->timeStartedArming >= 0.0f; }, 2 * STEP));
     const float arming = now();
     ASSERT_TRUE(runUntil([&] { return !shots.empty(); }, ElectroSling::LOAD_SHOWN_AT + 0.1f));
@@ -293,7 +298,7 @@ TEST_F(ElectroSlingTest, DirectControl) {
     EXPECT_EQ(s->transformState, 3);
     ASSERT_TRUE(runUntil([&] { return s->transformState == 0; }, ElectroSling::DETRANSFORM_TIME + 0.1f));
     frame();
-    EXPECT_TRUE(s->vroomAnimator->isCurrentState("VRoomOff2"));
+    EXPECT_TRUE(s->vroomAnimator->isCurrentState(ElectroSlingAnim::VROOM_OFF));
     s->releaseControl();
     EXPECT_EQ(s->state, 0);
 }

@@ -58,14 +58,17 @@ protected:
             Transform& launcher =
                 childAt(turret.gameObject(), "Launcher", {-0.45f + 0.3f * static_cast<float>(i), 0.0f, 1.5f});
             f->projPos[i] = Handle<GameObject>(childAt(launcher.gameObject(), "Projectile", {}).gameObject());
-            f->projSepAnimator[i] =
-                Handle<Animator>(stateAnimator(launcher.gameObject(), {"Idle", "Reload"}));
+            f->projSepAnimator[i] = Handle<Animator>(
+                stateAnimator(launcher.gameObject(), {ForcherAnim::IDLE, ForcherAnim::RELOAD}));
         }
         f->projectilePrefab = Handle<GameObject>(projectile.get());
         f->bodyAnimator =
-            Handle<Animator>(stateAnimator(body, {"Closed", "Transform", "DeTransform", "Reload"}));
-        f->connsAnimator = Handle<Animator>(stateAnimator(turret.gameObject(), {"ConnsDown", "ConnsUp"}));
-        f->vroomAnimator = Handle<Animator>(stateAnimator(root, {"VRoomMute", "VRoomOff2", "VRoomOn0"}));
+            Handle<Animator>(stateAnimator(body, {ForcherAnim::CLOSED, ForcherAnim::TRANSFORM,
+                                                  ForcherAnim::DETRANSFORM, ForcherAnim::RELOAD}));
+        f->connsAnimator = Handle<Animator>(
+            stateAnimator(turret.gameObject(), {ForcherAnim::CONNS_DOWN, ForcherAnim::CONNS_UP}));
+        f->vroomAnimator = Handle<Animator>(
+            stateAnimator(root, {ForcherAnim::VROOM_MUTE, ForcherAnim::VROOM_OFF, ForcherAnim::VROOM_ON}));
         buildShield(body);
 
         EnemyDetector& eyes = GameObject::create("Eyes", body).addComponent<EnemyDetector>();
@@ -172,12 +175,12 @@ TEST_F(ForcherTest, MoveOrdersWaitForTheFormAndTheRearm) {
     target(1, {0.0f, 1.0f, 20.0f});
     wake();
     ASSERT_TRUE(runUntil([&] { return f->transformState == 1; }, 1.0f));
-    EXPECT_TRUE(f->bodyAnimator->isCurrentState("Transform"));
+    EXPECT_TRUE(f->bodyAnimator->isCurrentState(ForcherAnim::TRANSFORM));
     f->moveCommand({30.0f, 0.0f, 0.0f});
     EXPECT_EQ(f->state, 2);
     EXPECT_EQ(f->moveCommandDestination, Vector3::zero());
     ASSERT_TRUE(runUntil([&] { return f->transformState == 2; }, Forcher::TRANSFORM_TIME + STEP));
-    EXPECT_TRUE(f->connsAnimator->isCurrentState("ConnsUp"));
+    EXPECT_TRUE(f->connsAnimator->isCurrentState(ForcherAnim::CONNS_UP));
 
     f->armUp();
     f->moveCommand({30.0f, 0.0f, 0.0f});
@@ -185,13 +188,13 @@ TEST_F(ForcherTest, MoveOrdersWaitForTheFormAndTheRearm) {
     const float ordered = now();
     ASSERT_TRUE(runUntil([&] { return f->transformState == 3; }, Forcher::RE_ARM_TIME + 2 * STEP));
     EXPECT_NEAR(now() - ordered, Forcher::RE_ARM_TIME, 2 * STEP + EPS);
-    EXPECT_TRUE(f->connsAnimator->isCurrentState("ConnsDown"));
+    EXPECT_TRUE(f->connsAnimator->isCurrentState(ForcherAnim::CONNS_DOWN));
     EXPECT_EQ(f->state, 5);
     const float closing = now();
     ASSERT_TRUE(runUntil([&] { return f->state == 6; }, Forcher::DETRANSFORM_TIME + 2 * STEP));
     EXPECT_NEAR(now() - closing, Forcher::DETRANSFORM_TIME, 2 * STEP + EPS);
     EXPECT_EQ(f->transformState, 0);
-    EXPECT_TRUE(f->bodyAnimator->isCurrentState("DeTransform"));
+    EXPECT_TRUE(f->bodyAnimator->isCurrentState(ForcherAnim::DETRANSFORM));
 }
 
 // The field comes on 2.5 s into a transformation; the wheel lights show its health by thirds and
@@ -235,7 +238,7 @@ TEST_F(ForcherTest, DirectControlFiresSlotBySlotAndDropsAPartialLoad) {
     pad.setAttack1(true);
     runFor(1.0f);
     EXPECT_TRUE(shots.empty()) << "fired while closed";
-    EXPECT_TRUE(f->vroomAnimator->isCurrentState("VRoomOff2"));
+    EXPECT_TRUE(f->vroomAnimator->isCurrentState(ForcherAnim::VROOM_OFF));
     pad.DoTransform();
     ASSERT_TRUE(runUntil([&] { return !shots.empty(); }, Forcher::TRANSFORM_TIME + 0.5f));
     ASSERT_TRUE(runUntil([&] { return shots.size() == 4; }, 1.0f));

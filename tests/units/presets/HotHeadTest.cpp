@@ -42,13 +42,15 @@ protected:
         GameObject& body = frozenBody(root, *h);
         h->motionTarget = Handle<Transform>(partAt(root, "MotionTarget", {}).transform());
         h->bodyRef = Handle<Transform>(partAt(body, "BodyRef", {0.0f, 0.5f, 0.3f}).transform());
-        h->bodyAnimator = Handle<Animator>(stateAnimator(body, {"Normal", "Transform", "DeTransform"}));
-        h->gunLAnimator =
-            Handle<Animator>(stateAnimator(partAt(body, "GunL", {}), {"Shown", "Hide", "Show"}));
-        h->gunRAnimator =
-            Handle<Animator>(stateAnimator(partAt(body, "GunR", {}), {"Shown", "Hide", "Show"}));
+        h->bodyAnimator = Handle<Animator>(
+            stateAnimator(body, {HotHeadAnim::NORMAL, HotHeadAnim::TRANSFORM, HotHeadAnim::DETRANSFORM}));
+        h->gunLAnimator = Handle<Animator>(stateAnimator(
+            partAt(body, "GunL", {}), {HotHeadAnim::SHOWN, HotHeadAnim::HIDE, HotHeadAnim::SHOW}));
+        h->gunRAnimator = Handle<Animator>(stateAnimator(
+            partAt(body, "GunR", {}), {HotHeadAnim::SHOWN, HotHeadAnim::HIDE, HotHeadAnim::SHOW}));
         h->legsAnimator = Handle<Animator>(stateAnimator(
-            partAt(body, "Legs", {}), {"LegsIdle", "LegsWalk", "LegsRun2", "LegsWalkBackwards", "LegsJump"}));
+            partAt(body, "Legs", {}), {HotHeadAnim::LEGS_IDLE, HotHeadAnim::LEGS_WALK, HotHeadAnim::LEGS_RUN,
+                                       HotHeadAnim::LEGS_WALK_BACKWARDS, HotHeadAnim::LEGS_JUMP}));
         for (Handle<GameObject>* setter : {&h->footSetterL, &h->footSetterR}) {
             GameObject& o = partAt(body, "FootSetter", {});
             o.setActive(false);
@@ -163,21 +165,21 @@ TEST_F(HotHeadTest, TheAIJumpsOnlyTransformedAndThenBacksOff) {
     ASSERT_TRUE(runUntil([&] { return h->state == 1; }, 1.0f));
     const float seen = now();
     engine.runFrame(STEP);
-    EXPECT_TRUE(h->legsAnimator->isCurrentState("LegsRun2"));
+    EXPECT_TRUE(h->legsAnimator->isCurrentState(HotHeadAnim::LEGS_RUN));
     ASSERT_TRUE(runUntil([&] { return h->state == 2; }, 3.0f));
     const float jumped = now() - seen;
     EXPECT_GE(jumped, HotHead::TRANSFORM_TIME);
     EXPECT_LE(jumped, HotHead::TRANSFORM_TIME + HotHead::TRANSFORM_DELAY_MAX + 3 * STEP);
     EXPECT_EQ(h->transformState, 2);
-    EXPECT_TRUE(h->gunLAnimator->isCurrentState("Hide"));
+    EXPECT_TRUE(h->gunLAnimator->isCurrentState(HotHeadAnim::HIDE));
     EXPECT_TRUE(master->enabled());
-    EXPECT_TRUE(h->legsAnimator->isCurrentState("LegsJump"));
+    EXPECT_TRUE(h->legsAnimator->isCurrentState(HotHeadAnim::LEGS_JUMP));
     EXPECT_NEAR(h->nextTimeCanJump, now() + HotHead::JUMP_GAP, EPS);
     EXPECT_GT(h->motionTarget->position().z, 90.0f);
 
     ASSERT_TRUE(runUntil([&] { return h->subState == 3; }, 2.0f));
     EXPECT_NEAR(now() - seen - jumped, HotHead::JUMP_PAUSE + HotHead::JUMP_WAIT, 4 * STEP);
-    EXPECT_TRUE(h->legsAnimator->isCurrentState("LegsWalkBackwards"));
+    EXPECT_TRUE(h->legsAnimator->isCurrentState(HotHeadAnim::LEGS_WALK_BACKWARDS));
     ASSERT_TRUE(runUntil([&] { return h->state == 1; }, HotHead::BACK_AWAY_LIMIT + 2 * STEP));
     EXPECT_GT(h->timeWalkingBackwards, HotHead::BACK_AWAY_LIMIT);
     ASSERT_TRUE(runUntil([&] { return h->state == 2; }, 1.0f)) << "no second jump";
@@ -192,7 +194,7 @@ TEST_F(HotHeadTest, DirectControlJumpsAndHoldsChangesForTheRefill) {
     pad.setAttack1(true);
     runFor(0.5f);
     EXPECT_FLOAT_EQ(h->nextTimeCanJump, 0.0f) << "jumped untransformed";
-    EXPECT_TRUE(h->legsAnimator->isCurrentState("LegsIdle"));
+    EXPECT_TRUE(h->legsAnimator->isCurrentState(HotHeadAnim::LEGS_IDLE));
     EXPECT_EQ(h->bodyRef->localEulerAngles(), Vector3::zero());
 
     pad.DoTransform();
@@ -202,7 +204,7 @@ TEST_F(HotHeadTest, DirectControlJumpsAndHoldsChangesForTheRefill) {
     const float jumpAt = now();
     EXPECT_NEAR(h->nextTimeCanJump, jumpAt + HotHead::JUMP_GAP, EPS);
     EXPECT_TRUE(master->enabled());
-    EXPECT_TRUE(h->legsAnimator->isCurrentState("LegsJump"));
+    EXPECT_TRUE(h->legsAnimator->isCurrentState(HotHeadAnim::LEGS_JUMP));
     EXPECT_GT(h->motionTarget->position().z, 90.0f);
     pad.setAttack1(false);
     pad.DoDeTransform();
@@ -217,15 +219,15 @@ TEST_F(HotHeadTest, DirectControlJumpsAndHoldsChangesForTheRefill) {
         EXPECT_NEAR(h->getAmmoMeter(), (now() - jumpAt) / HotHead::JUMP_GAP, EPS);
         EXPECT_NEAR(h->getAmmoMeter(), c.meter, STEP / HotHead::JUMP_GAP + EPS);
         EXPECT_TRUE(h->needToTransform) << "the switch was read during the refill";
-        EXPECT_TRUE(h->legsAnimator->isCurrentState("LegsJump"));
+        EXPECT_TRUE(h->legsAnimator->isCurrentState(HotHeadAnim::LEGS_JUMP));
     }
     ASSERT_TRUE(runUntil([&] { return h->transformState == 3; }, 0.5f));
     EXPECT_FLOAT_EQ(h->getAmmoMeter(), 1.0f);
-    EXPECT_TRUE(h->legsAnimator->isCurrentState("LegsIdle"));
-    EXPECT_TRUE(h->bodyAnimator->isCurrentState("DeTransform"));
-    EXPECT_TRUE(h->gunRAnimator->isCurrentState("Hide"));
+    EXPECT_TRUE(h->legsAnimator->isCurrentState(HotHeadAnim::LEGS_IDLE));
+    EXPECT_TRUE(h->bodyAnimator->isCurrentState(HotHeadAnim::DETRANSFORM));
+    EXPECT_TRUE(h->gunRAnimator->isCurrentState(HotHeadAnim::HIDE));
     runFor(HotHead::GUNS_SHOW_DELAY + 2 * STEP);
-    EXPECT_TRUE(h->gunRAnimator->isCurrentState("Show"));
+    EXPECT_TRUE(h->gunRAnimator->isCurrentState(HotHeadAnim::SHOW));
     EXPECT_EQ(h->bodyRef->localEulerAngles(), Vector3::zero());
 
     h->releaseControl();

@@ -81,17 +81,26 @@ protected:
         auto on = [&](const char* name, std::initializer_list<const char*> states) {
             return Handle<Animator>(stateAnimator(partAt(body, name, {}), states));
         };
-        u->legsAnimator = on("Legs", {"LegsIdle", "LegsWalk", "LegsWalkFast", "LegsIn", "LegsOut"});
-        u->armsAnimator = on("Arms", {"ArmsIdle", "ArmsFirePunch", "ArmsIn", "ArmsOut"});
+        u->legsAnimator =
+            on("Legs", {IronfistAnim::LEGS_IDLE, IronfistAnim::LEGS_WALK, IronfistAnim::LEGS_WALK_FAST,
+                        IronfistAnim::LEGS_IN, IronfistAnim::LEGS_OUT});
+        u->armsAnimator = on("Arms", {IronfistAnim::ARMS_IDLE, IronfistAnim::ARMS_FIRE_PUNCH,
+                                      IronfistAnim::ARMS_IN, IronfistAnim::ARMS_OUT});
         for (Handle<Animator>* a :
              {&u->footLAnimator, &u->footRAnimator, &u->fistLAnimator, &u->fistRAnimator, &u->headAnimator,
               &u->backLeafs1Animator, &u->backLeafs2Animator})
-            *a = on("Folding", {"Rest", "Close", "Open"});
-        u->turretAnimator = on("Turret", {"Closed", "Open", "Close1", "Close2", "Shoot"});
-        u->turretHandsAnimator = on("Hands", {"Rest", "Out1", "In1", "Out2", "In2"});
-        u->frontLeafsAnimator = on("FrontLeafs", {"Rest", "Open1", "Close2", "Open2", "Close1"});
-        u->camAnchorAnimator = on("CamAnchor", {"Rest", "CamAnchorTransform", "CamAnchorDetransform"});
-        u->vroomAnimator = on("Vroom", {"VRoomMute", "VRoomOff2", "VRoomOn1"});
+            *a = on("Folding", {IronfistAnim::REST, IronfistAnim::CLOSE, IronfistAnim::OPEN});
+        u->turretAnimator = on("Turret", {IronfistAnim::CLOSED, IronfistAnim::OPEN, IronfistAnim::CLOSE1,
+                                          IronfistAnim::CLOSE2, IronfistAnim::SHOOT});
+        u->turretHandsAnimator = on("Hands", {IronfistAnim::REST, IronfistAnim::OUT1, IronfistAnim::IN1,
+                                              IronfistAnim::OUT2, IronfistAnim::IN2});
+        u->frontLeafsAnimator =
+            on("FrontLeafs", {IronfistAnim::REST, IronfistAnim::OPEN1, IronfistAnim::CLOSE2,
+                              IronfistAnim::OPEN2, IronfistAnim::CLOSE1});
+        u->camAnchorAnimator = on("CamAnchor", {IronfistAnim::REST, IronfistAnim::CAM_ANCHOR_TRANSFORM,
+                                                IronfistAnim::CAM_ANCHOR_DETRANSFORM});
+        u->vroomAnimator =
+            on("Vroom", {IronfistAnim::VROOM_MUTE, IronfistAnim::VROOM_OFF, IronfistAnim::VROOM_ON});
     }
 
     // Ground whose top lies `depth` below the body's centre.
@@ -121,7 +130,7 @@ protected:
                u->wheel4->useMotor();
     }
 
-    bool punching() const { return u->armsAnimator->isCurrentState("ArmsFirePunch"); }
+    bool punching() const { return u->armsAnimator->isCurrentState(IronfistAnim::ARMS_FIRE_PUNCH); }
 
     // The first and last scene times at which a flag was seen set, from now for `seconds`.
     struct Window {
@@ -187,7 +196,7 @@ TEST_F(IronfistTest, TheAIPunchPressesDownAndTipsInItsWindow) {
     const float start = now();
     EXPECT_GE(u->nextTimeFirePunch - start, Ironfist::PUNCH_GAP_MIN);
     EXPECT_LT(u->nextTimeFirePunch - start, Ironfist::PUNCH_GAP_MAX);
-    EXPECT_TRUE(u->legsAnimator->isCurrentState("LegsIdle"));
+    EXPECT_TRUE(u->legsAnimator->isCurrentState(IronfistAnim::LEGS_IDLE));
     Window force, torque;
     watch(3.0f, force, torque);
     EXPECT_NEAR(force.first - start, STEP, EPS);
@@ -235,7 +244,7 @@ TEST_F(IronfistTest, TheTurretFormWaitsForThePunch) {
     EXPECT_EQ(u->transformState, 0);
     ASSERT_TRUE(runUntil([&] { return u->transformState == 1; }, 3.0f));
     EXPECT_NEAR(now() - punched, 4.0f - Ironfist::PUNCH_BEFORE_TRANSFORM, 2 * STEP);
-    EXPECT_TRUE(u->camAnchorAnimator->isCurrentState("CamAnchorTransform"));
+    EXPECT_TRUE(u->camAnchorAnimator->isCurrentState(IronfistAnim::CAM_ANCHOR_TRANSFORM));
     EXPECT_FALSE(u->footCoolider1->enabled()) << "feet still down";
 }
 
@@ -274,7 +283,7 @@ TEST_F(IronfistTest, BetweenTenAndFifteenTheFormHolds) {
     ASSERT_TRUE(runUntil([&] { return u->transformState == 3; }, 1.0f));
     EXPECT_EQ(u->state, 1);
     EXPECT_FALSE(motorsOn());
-    EXPECT_TRUE(u->camAnchorAnimator->isCurrentState("CamAnchorDetransform"));
+    EXPECT_TRUE(u->camAnchorAnimator->isCurrentState(IronfistAnim::CAM_ANCHOR_DETRANSFORM));
     EXPECT_FALSE(u->toDisableForTrans[0]->enabled());
     ASSERT_TRUE(runUntil([&] { return u->transformState == 0; }, Ironfist::DETRANSFORM_TIME + STEP));
     EXPECT_TRUE(u->footCoolider1->enabled());
@@ -292,7 +301,7 @@ TEST_F(IronfistTest, TheTurretFiresShellsAtTheEnemy) {
     const float first = now();
     const Vector3 toEnemy = ahead(20.0f, 40.0f) - u->turretRef->position();
     EXPECT_LT(Vector3::angle(u->turretRef->forward(), Utils::convToHoz(toEnemy)), 1.0f);
-    EXPECT_TRUE(u->turretAnimator->isCurrentState("Shoot"));
+    EXPECT_TRUE(u->turretAnimator->isCurrentState(IronfistAnim::SHOOT));
     EXPECT_GE(u->nextTimeShoot - first, Ironfist::SHOT_GAP_MIN);
     EXPECT_LT(u->nextTimeShoot - first, Ironfist::SHOT_GAP_MAX);
     const float next = u->nextTimeShoot;

@@ -52,17 +52,22 @@ protected:
         for (Handle<Animator>& plate : l->frontShield)
             plate = Handle<Animator>(
                 stateAnimator(partAt(body, "FrontShield", {}),
-                              {"FrontShieldRest", "FrontShieldOut1", "FrontShieldOut2", "FrontShieldIn"}));
+                              {LuminosAnim::FRONT_SHIELD_REST, LuminosAnim::FRONT_SHIELD_OUT1,
+                               LuminosAnim::FRONT_SHIELD_OUT2, LuminosAnim::FRONT_SHIELD_IN}));
         for (Handle<Animator>* side : {&l->shield1, &l->shield2})
-            *side = Handle<Animator>(
-                stateAnimator(partAt(body, "Shield", {}), {"ShieldRest", "ShieldClose", "ShieldOpen"}));
-        l->frame =
-            Handle<Animator>(stateAnimator(partAt(body, "Frame", {}), {"FrameRest", "FrameOut", "FrameIn"}));
-        l->glow =
-            Handle<Animator>(stateAnimator(partAt(rotator, "Glow", {}), {"GlowRest", "GlowUp", "GlowDown"}));
-        l->rotator =
-            Handle<Animator>(stateAnimator(partAt(rotator, "Barrel", {}), {"RotatorIdle", "RotatorShoot"}));
-        l->legsAnimator = Handle<Animator>(stateAnimator(partAt(body, "Legs", {}), {"LegsIdle", "LegsWalk"}));
+            *side = Handle<Animator>(stateAnimator(
+                partAt(body, "Shield", {}),
+                {LuminosAnim::SHIELD_REST, LuminosAnim::SHIELD_CLOSE, LuminosAnim::SHIELD_OPEN}));
+        l->frame = Handle<Animator>(
+            stateAnimator(partAt(body, "Frame", {}),
+                          {LuminosAnim::FRAME_REST, LuminosAnim::FRAME_OUT, LuminosAnim::FRAME_IN}));
+        l->glow = Handle<Animator>(
+            stateAnimator(partAt(rotator, "Glow", {}),
+                          {LuminosAnim::GLOW_REST, LuminosAnim::GLOW_UP, LuminosAnim::GLOW_DOWN}));
+        l->rotator = Handle<Animator>(stateAnimator(partAt(rotator, "Barrel", {}),
+                                                    {LuminosAnim::ROTATOR_IDLE, LuminosAnim::ROTATOR_SHOOT}));
+        l->legsAnimator = Handle<Animator>(
+            stateAnimator(partAt(body, "Legs", {}), {LuminosAnim::LEGS_IDLE, LuminosAnim::LEGS_WALK}));
         AudioSource& charge = body.addComponent<AudioSource>();
         charge.setClip(AudioClip::create("charge", Luminos::BEAM_ON_DELAY));
         l->powerUpSound = Handle<AudioSource>(charge);
@@ -115,7 +120,7 @@ TEST_F(LuminosTest, TheAIFiresOnlyOpenAndTheBeamBurnsFromOneToThreeSeconds) {
     const float shot = now();
     EXPECT_GE(shot - seen, Luminos::TRANSFORM_TIME);
     EXPECT_EQ(l->transformState, 2);
-    EXPECT_TRUE(l->rotator->isCurrentState("RotatorShoot"));
+    EXPECT_TRUE(l->rotator->isCurrentState(LuminosAnim::ROTATOR_SHOOT));
     EXPECT_NEAR(l->timeForShooting, shot + Luminos::STAY_OPEN_TIME, EPS);
 
     struct Sample {
@@ -160,7 +165,7 @@ TEST_P(LuminosCutOffTest, PutsTheBeamOutAndCancelsItsSteps) {
     c.cut(*l, pad);
     engine.runFrame(STEP);
     EXPECT_FALSE(burning());
-    EXPECT_TRUE(l->rotator->isCurrentState("RotatorIdle") || l->rotator->isInTransition());
+    EXPECT_TRUE(l->rotator->isCurrentState(LuminosAnim::ROTATOR_IDLE) || l->rotator->isInTransition());
     EXPECT_TRUE(runUntil([&] { return burning(); }, Luminos::BEAM_OFF_DELAY + 1.0f - cutAt) == false)
         << "a cancelled step switched the beam on";
 }
@@ -201,24 +206,25 @@ TEST_F(LuminosTest, ADetransformRequestCancelsTheOpeningStepsStillPending) {
     engine.runFrame(STEP);
     ASSERT_EQ(l->transformState, 1);
     const float opened = now();
-    EXPECT_TRUE(l->shield1->isCurrentState("ShieldClose"));
+    EXPECT_TRUE(l->shield1->isCurrentState(LuminosAnim::SHIELD_CLOSE));
     runFor(Luminos::FRONT_OUT1_DELAY + 2 * STEP);
-    EXPECT_TRUE(l->frontShield[4]->isCurrentState("FrontShieldOut1"));
-    EXPECT_TRUE(l->frame->isCurrentState("FrameRest"));
+    EXPECT_TRUE(l->frontShield[4]->isCurrentState(LuminosAnim::FRONT_SHIELD_OUT1));
+    EXPECT_TRUE(l->frame->isCurrentState(LuminosAnim::FRAME_REST));
 
     pad.DoDeTransform();
     runFor(opened + Luminos::TRANSFORM_TIME - STEP - now());
-    EXPECT_TRUE(l->frontShield[4]->isCurrentState("FrontShieldOut1")) << "a cancelled step played";
-    EXPECT_TRUE(l->frame->isCurrentState("FrameRest"));
-    EXPECT_TRUE(l->glow->isCurrentState("GlowRest"));
+    EXPECT_TRUE(l->frontShield[4]->isCurrentState(LuminosAnim::FRONT_SHIELD_OUT1))
+        << "a cancelled step played";
+    EXPECT_TRUE(l->frame->isCurrentState(LuminosAnim::FRAME_REST));
+    EXPECT_TRUE(l->glow->isCurrentState(LuminosAnim::GLOW_REST));
 
     ASSERT_TRUE(runUntil([&] { return l->transformState == 3; }, 3 * STEP));
     const float closing = now();
-    EXPECT_TRUE(l->frame->isCurrentState("FrameIn"));
-    ASSERT_TRUE(
-        runUntil([&] { return l->shield2->isCurrentState("ShieldOpen"); }, Luminos::DETRANSFORM_TIME));
+    EXPECT_TRUE(l->frame->isCurrentState(LuminosAnim::FRAME_IN));
+    ASSERT_TRUE(runUntil([&] { return l->shield2->isCurrentState(LuminosAnim::SHIELD_OPEN); },
+                         Luminos::DETRANSFORM_TIME));
     EXPECT_NEAR(now() - closing, Luminos::SHIELD_OPEN_DELAY, 2 * STEP);
-    EXPECT_TRUE(l->frontShield[0]->isCurrentState("FrontShieldIn"));
+    EXPECT_TRUE(l->frontShield[0]->isCurrentState(LuminosAnim::FRONT_SHIELD_IN));
 }
 
 // Losing the enemy cuts the shot off only once the unit's idle delay has passed.
@@ -343,7 +349,8 @@ TEST_F(LuminosTest, ItStandsNearASeenEnemyAndWalksOtherwise) {
         ASSERT_TRUE(runUntil([&] { return l->state == 1 && l->movementState == 1; }, 1.5f));
         EXPECT_EQ(l->pathFinding, c.walks);
         EXPECT_EQ(l->destination, enemy.getPos());
-        EXPECT_TRUE(l->legsAnimator->isCurrentState(c.walks ? "LegsWalk" : "LegsIdle"));
+        EXPECT_TRUE(
+            l->legsAnimator->isCurrentState(c.walks ? LuminosAnim::LEGS_WALK : LuminosAnim::LEGS_IDLE));
         if (w)
             Object::destroy(*w);
     }

@@ -64,17 +64,20 @@ protected:
         s->motionTarget = Handle<Transform>(childAt(root, "MotionTarget", {}));
         s->fixedTarget = Handle<Transform>(childAt(root, "FixedTarget", {}));
         s->missilePrefab = Handle<GameObject>(missile.get());
-        s->legsAnimator = Handle<Animator>(stateAnimator(body, {"Idle", "Walk", "Close", "Open"}));
+        s->legsAnimator = Handle<Animator>(
+            stateAnimator(body, {SaudanAnim::IDLE, SaudanAnim::WALK, SaudanAnim::CLOSE, SaudanAnim::OPEN}));
         for (Handle<Animator>* a : {&s->footLAnimator, &s->footRAnimator})
-            *a = Handle<Animator>(stateAnimator(GameObject::create("Foot", body), {"Rest", "Close", "Open"}));
+            *a = Handle<Animator>(stateAnimator(GameObject::create("Foot", body),
+                                                {SaudanAnim::REST, SaudanAnim::CLOSE, SaudanAnim::OPEN}));
         for (Handle<Animator>* a : {&s->rotatorAnimator, &s->leftShieldAnimator, &s->rightShieldAnimator,
                                     &s->backShieldsAnimator, &s->frontShieldsAnimator})
-            *a = Handle<Animator>(stateAnimator(GameObject::create("Part", body), {"Rest", "Open", "Close"}));
+            *a = Handle<Animator>(stateAnimator(GameObject::create("Part", body),
+                                                {SaudanAnim::REST, SaudanAnim::OPEN, SaudanAnim::CLOSE}));
         for (size_t i = 0; i < Saudan::LAUNCHERS; ++i) {
             Transform& launcher = childAt(
                 body, "Launcher", {-0.5f + 0.5f * static_cast<float>(i % 3), 2.0f, i < 3 ? 0.3f : -0.3f});
-            s->launcherAnimator[i] =
-                Handle<Animator>(stateAnimator(launcher.gameObject(), {"Rest", "Open", "Close"}));
+            s->launcherAnimator[i] = Handle<Animator>(stateAnimator(
+                launcher.gameObject(), {SaudanAnim::REST, SaudanAnim::OPEN, SaudanAnim::CLOSE}));
             s->shootPoint[i] = Handle<Transform>(launcher);
         }
         GameObject& shield = GameObject::create("Shield", body);
@@ -170,7 +173,7 @@ TEST_F(SaudanTest, TheAIFiresOnlyOnceOpen) {
     const float decided = now();
     engine.runFrame(STEP);
     EXPECT_EQ(s->transformState, 1);
-    EXPECT_TRUE(s->legsAnimator->isCurrentState("Close"));
+    EXPECT_TRUE(s->legsAnimator->isCurrentState(SaudanAnim::CLOSE));
     ASSERT_TRUE(salvoWithin(Saudan::TRANSFORM_TIME + 0.5f));
     EXPECT_GE(now() - decided, Saudan::TRANSFORM_TIME);
     EXPECT_EQ(s->transformState, 2);
@@ -313,18 +316,18 @@ TEST_F(SaudanTest, TheTimelinesPlayEachPartAtItsDelay) {
         }
     };
     s->transformBot();
-    check({{s->footLAnimator.get(), "Close", 0.0f},
-           {s->rotatorAnimator.get(), "Open", 0.4f},
-           {s->launcherAnimator[0].get(), "Open", 1.5f},
-           {s->backShieldsAnimator.get(), "Open", 1.7f},
-           {s->launcherAnimator[5].get(), "Open", 2.0f}});
-    EXPECT_TRUE(s->rightShieldAnimator->isCurrentState("Open"));
+    check({{s->footLAnimator.get(), SaudanAnim::CLOSE, 0.0f},
+           {s->rotatorAnimator.get(), SaudanAnim::OPEN, 0.4f},
+           {s->launcherAnimator[0].get(), SaudanAnim::OPEN, 1.5f},
+           {s->backShieldsAnimator.get(), SaudanAnim::OPEN, 1.7f},
+           {s->launcherAnimator[5].get(), SaudanAnim::OPEN, 2.0f}});
+    EXPECT_TRUE(s->rightShieldAnimator->isCurrentState(SaudanAnim::OPEN));
     s->deTransformBot();
-    check({{s->leftShieldAnimator.get(), "Close", 0.0f},
-           {s->launcherAnimator[5].get(), "Close", 0.5f},
-           {s->rotatorAnimator.get(), "Close", 1.0f},
-           {s->legsAnimator.get(), "Open", 2.5f},
-           {s->footRAnimator.get(), "Open", 3.0f}});
+    check({{s->leftShieldAnimator.get(), SaudanAnim::CLOSE, 0.0f},
+           {s->launcherAnimator[5].get(), SaudanAnim::CLOSE, 0.5f},
+           {s->rotatorAnimator.get(), SaudanAnim::CLOSE, 1.0f},
+           {s->legsAnimator.get(), SaudanAnim::OPEN, 2.5f},
+           {s->footRAnimator.get(), SaudanAnim::OPEN, 3.0f}});
 }
 
 // A move order closes the open Saudan first, then walks it; it idles within 0.6 of the point.
@@ -355,7 +358,7 @@ protected:
         eye.transform().setPosition({0.0f, 4.0f, -10.0f});
         camera = &eye.addComponent<Camera>();
         GameObject& aimerObject = GameObject::create("SaudanAimer");
-        aimerAnimator = &stateAnimator(aimerObject, {"AimerMiss", "AimerHit"});
+        aimerAnimator = &stateAnimator(aimerObject, {SaudanAimerAnim::MISS, SaudanAimerAnim::HIT});
         aimer = &aimerObject.addComponent<SaudanAimerScript>();
         aimer->aimerAnimator = Handle<Animator>(aimerAnimator);
         Pilot& pilot = GameObject::create("Pilot").addComponent<Pilot>();
@@ -436,20 +439,20 @@ TEST_F(SaudanControlTest, TheAimerChangesItsLookOnlyOnTheChange) {
     EXPECT_EQ(aimer->state, 1);
     EXPECT_EQ(SaudanAimerScript::getHitBot(), nullptr);
     EXPECT_LT(Vector3::distance(SaudanAimerScript::getTargetPoint(), {-5.0f, 3.0f, 39.5f}), 0.05f);
-    EXPECT_TRUE(aimerAnimator->isCurrentState("AimerMiss"));
+    EXPECT_TRUE(aimerAnimator->isCurrentState(SaudanAimerAnim::MISS));
 
     aimAt(e.getPos());
     engine.runFrame(STEP);
     EXPECT_EQ(SaudanAimerScript::getHitBot(), &e);
     EXPECT_EQ(aimer->state, 2);
-    EXPECT_TRUE(aimerAnimator->isCurrentState("AimerHit"));
+    EXPECT_TRUE(aimerAnimator->isCurrentState(SaudanAimerAnim::HIT));
     runFor(1.5f);
     EXPECT_GT(aimerAnimator->currentNormalizedTime(), 0.9f) << "replayed while on the same unit";
 
     aimAt({-5.0f, 3.0f, 39.5f});
     engine.runFrame(STEP);
     EXPECT_EQ(aimer->state, 1);
-    EXPECT_TRUE(aimerAnimator->isCurrentState("AimerMiss"));
+    EXPECT_TRUE(aimerAnimator->isCurrentState(SaudanAimerAnim::MISS));
     runFor(1.5f);
     EXPECT_GT(aimerAnimator->currentNormalizedTime(), 0.9f) << "replayed while on no unit";
 

@@ -89,11 +89,12 @@ protected:
         points.highestPoint = Handle<Transform>(childAt(body, "Top", {0.0f, 0.3f, 0.0f}));
         points.points.emplace_back(body.transform());
         turtle->targetPoints = Handle<TargetPoints>(points);
-        turtle->bodyAnimator =
-            Handle<Animator>(stateAnimator(turret, {"Closed", "Transform", "DeTransform"}));
-        turtle->legsAnimator =
-            Handle<Animator>(stateAnimator(body, {"LegsIdle", "LegsWalk", "LegsWalkFast"}));
-        turtle->gunRotatorAnimator = Handle<Animator>(stateAnimator(guns.gameObject(), {"Idle", "Shoot"}));
+        turtle->bodyAnimator = Handle<Animator>(
+            stateAnimator(turret, {TurtleAnim::CLOSED, TurtleAnim::TRANSFORM, TurtleAnim::DETRANSFORM}));
+        turtle->legsAnimator = Handle<Animator>(
+            stateAnimator(body, {TurtleAnim::LEGS_IDLE, TurtleAnim::LEGS_WALK, TurtleAnim::LEGS_WALK_FAST}));
+        turtle->gunRotatorAnimator =
+            Handle<Animator>(stateAnimator(guns.gameObject(), {TurtleAnim::IDLE, TurtleAnim::SHOOT}));
         turtle->init(0, 1.0f, 1.0f, 50.0f, 100.0f, 0.0f, 1.0f, 1.0f, AIMode::GUARD);
     }
 
@@ -226,7 +227,7 @@ TEST_F(TurtleTest, TransformationTimelineWaitsForTheBurst) {
     ASSERT_TRUE(runUntil([&] { return turtle->transformState == 1; }, 1.0f));
     const float opening = now();
     EXPECT_LE(opening - sighted, 0.5f + 2 * STEP);
-    EXPECT_TRUE(turtle->bodyAnimator->isCurrentState("Transform"));
+    EXPECT_TRUE(turtle->bodyAnimator->isCurrentState(TurtleAnim::TRANSFORM));
     ASSERT_TRUE(runUntil([&] { return turtle->transformState == 2; }, 4.0f));
     EXPECT_NEAR(now() - opening, Turtle::TRANSFORM_TIME, STEP + EPS);
 
@@ -237,7 +238,7 @@ TEST_F(TurtleTest, TransformationTimelineWaitsForTheBurst) {
     EXPECT_EQ(turtle->bulletsShot, Turtle::BURST_BULLETS) << "closed before the burst ended";
     EXPECT_EQ(shots.size(), static_cast<size_t>(Turtle::BURST_BULLETS));
     EXPECT_EQ(turtle->transformState, 3);
-    EXPECT_TRUE(turtle->bodyAnimator->isCurrentState("DeTransform"));
+    EXPECT_TRUE(turtle->bodyAnimator->isCurrentState(TurtleAnim::DETRANSFORM));
     const float closing = now();
     ASSERT_TRUE(runUntil([&] { return turtle->transformState == 0; }, 3.0f));
     EXPECT_NEAR(now() - closing, Turtle::DETRANSFORM_TIME, STEP + EPS);
