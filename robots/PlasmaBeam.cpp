@@ -17,6 +17,7 @@
 #include "units/core/Bot.h"
 #include "units/core/BotComponent.h"
 #include "units/core/BotComponentDamageTaker.h"
+#include "units/weapons/Damage.h"
 #include "units/weapons/WeaponEffects.h"
 
 #include <algorithm>
@@ -121,22 +122,20 @@ void PlasmaBeam::push() {
 
 void PlasmaBeam::burn() {
     Bot* owner = ownerBot.get();
-    const float amount = damage * (owner ? owner->damageMultiplier : 1.0f) * Time::fixedDeltaTime();
+    const DamageOptions perStep{.scale = Time::fixedDeltaTime()};
     // A victim's death may destroy things; the handles read null from then on.
     for (const Handle<Block>& handle : blocks)
-        if (Block* block = handle.get())
-            block->damage(amount);
+        Damage::hit(handle.get(), damage, owner, perStep);
     for (const Handle<Bot>& handle : bots)
         if (Bot* unit = handle.get()) {
             if (std::find(struck.begin(), struck.end(), handle) == struck.end()) {
                 struck.push_back(handle);
                 WeaponEffects::countStrike(*unit, owner);
             }
-            unit->doDamageCheckFriendlyFire(amount, owner);
+            Damage::hit(unit, damage, owner, perStep);
         }
     for (const Handle<BotComponent>& handle : botComponents)
-        if (BotComponent* part = handle.get())
-            part->doDamageCheckFriendlyFire(amount, owner);
+        Damage::hit(handle.get(), damage, owner, perStep);
 }
 
 void PlasmaBeam::onTriggerEnter(Collider& other) {

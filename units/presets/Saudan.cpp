@@ -11,6 +11,7 @@
 #include "units/perception/EnemyDetector.h"
 #include "units/presets/SaudanAimerScript.h"
 #include "units/weapons/BattleStats.h"
+#include "units/weapons/Damage.h"
 #include "units/weapons/Explosion.h"
 #include "units/weapons/GuidedMissile.h"
 
@@ -257,7 +258,7 @@ std::vector<GuidedMissile*> Saudan::launchMissiles() {
                            ForceMode::Impulse);
         missile->owner = Handle<Transform>(transform());
         if (Explosion* blast = missile->explosion.get()) {
-            blast->damage *= damageMultiplier;
+            blast->damage = Damage::scaled(blast->damage, damageMultiplier);
             blast->owner = Handle<Transform>(transform());
         }
     }
