@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Quick checks before any build: every header compiles on its own (included twice, so a missing
-# #pragma once shows too), and every tracked source is formatted by the root .clang-format.
+# Quick checks before any build: every tracked source is formatted by the root .clang-format, and
+# every header compiles on its own (included twice, so a missing #pragma once shows too).
 # Usage: scripts/check.sh [headers|format]   (both when no argument)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -56,11 +56,12 @@ check_format() {
 }
 
 status=0
-if [ "$what" = all ] || [ "$what" = headers ]; then
-    if check_headers; then echo "check: headers compile on their own"; else status=1; fi
-fi
+# Formatting first: it takes a second, the headers half a minute.
 if [ "$what" = all ] || [ "$what" = format ]; then
     if check_format; then echo "check: sources are clang-formatted"; else status=1; fi
+fi
+if [ "$what" = all ] || [ "$what" = headers ]; then
+    if check_headers; then echo "check: headers compile on their own"; else status=1; fi
 fi
 if [ "$status" -ne 0 ]; then
     echo "check: FAILED" >&2
