@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/animation/Animator.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Handle.h"
 #include "platform/math/Vector3.h"
@@ -10,7 +11,6 @@
 
 namespace kx {
 
-class Animator;
 class Collider;
 class GameObject;
 class GuidedMissile;
