@@ -54,7 +54,7 @@ void PlasmaBeam::setBeam() {
 }
 
 void PlasmaBeam::onEnable() {
-    state = 1;
+    state = State::CLEAR_LISTS;
     struck = {};
     setBeam();
     if (Animator* look = beamStatic.get())
@@ -91,23 +91,23 @@ void PlasmaBeam::fixedUpdate() {
 // Switching the triggers off and on makes everything they overlap report its contact again.
 void PlasmaBeam::gather() {
     switch (state) {
-    case 1:
+    case State::CLEAR_LISTS:
         rgBodies = {};
         botComponents = {};
         bots = {};
         blocks = {};
         setCollidersEnabled(false);
-        state = 2;
+        state = State::TRIGGERS_ON;
         break;
-    case 2:
+    case State::TRIGGERS_ON:
         setCollidersEnabled(true);
         timeInState = 0.0f;
-        state = 3;
+        state = State::GATHERING;
         break;
     default:
         timeInState += Time::fixedDeltaTime();
         if (timeInState > GATHER_TIME)
-            state = 1;
+            state = State::CLEAR_LISTS;
         break;
     }
 }

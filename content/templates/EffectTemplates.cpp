@@ -29,35 +29,83 @@ namespace {
 struct BulletValues {
     float speed, damage, hitForce, lifeTime, hitEffectSize;
 };
-constexpr BulletValues TURTLE_BULLET{160.0f, 14.0f, 4.0f, 2.5f, 1.0f};
-constexpr BulletValues DROID_BULLET{140.0f, 9.0f, 2.0f, 2.5f, 0.7f};
-constexpr BulletValues BERSERKER_BULLET{160.0f, 7.0f, 3.0f, 2.5f, 0.8f};
-constexpr BulletValues PLASMA_BULLET{120.0f, 10.0f, 3.0f, 3.0f, 1.2f}; // damage from the gun part
+constexpr BulletValues TURTLE_BULLET{
+    .speed = 160.0f, .damage = 14.0f, .hitForce = 4.0f, .lifeTime = 2.5f, .hitEffectSize = 1.0f};
+constexpr BulletValues DROID_BULLET{
+    .speed = 140.0f, .damage = 9.0f, .hitForce = 2.0f, .lifeTime = 2.5f, .hitEffectSize = 0.7f};
+constexpr BulletValues BERSERKER_BULLET{
+    .speed = 160.0f, .damage = 7.0f, .hitForce = 3.0f, .lifeTime = 2.5f, .hitEffectSize = 0.8f};
+// Its damage comes from the gun part.
+constexpr BulletValues PLASMA_BULLET{
+    .speed = 120.0f, .damage = 10.0f, .hitForce = 3.0f, .lifeTime = 3.0f, .hitEffectSize = 1.2f};
 
 struct ProjectileValues {
     float speed, damage, force, selfDestroyTime, hitPosOffset, volume;
 };
-constexpr ProjectileValues FORCHER_PROJECTILE{70.0f, 40.0f, 25.0f, 4.0f, 0.25f, 0.8f};
-constexpr ProjectileValues ELECTRO_SLING_PROJECTILE{55.0f, 150.0f, 60.0f, 5.0f, 0.4f, 1.0f};
-constexpr ProjectileValues LAUNCHER_PROJECTILE{65.0f, 60.0f, 20.0f, 4.0f, 0.25f, 0.8f}; // part's values win
+constexpr ProjectileValues FORCHER_PROJECTILE{.speed = 70.0f,
+                                              .damage = 40.0f,
+                                              .force = 25.0f,
+                                              .selfDestroyTime = 4.0f,
+                                              .hitPosOffset = 0.25f,
+                                              .volume = 0.8f};
+constexpr ProjectileValues ELECTRO_SLING_PROJECTILE{.speed = 55.0f,
+                                                    .damage = 150.0f,
+                                                    .force = 60.0f,
+                                                    .selfDestroyTime = 5.0f,
+                                                    .hitPosOffset = 0.4f,
+                                                    .volume = 1.0f};
+// The part's values win.
+constexpr ProjectileValues LAUNCHER_PROJECTILE{.speed = 65.0f,
+                                               .damage = 60.0f,
+                                               .force = 20.0f,
+                                               .selfDestroyTime = 4.0f,
+                                               .hitPosOffset = 0.25f,
+                                               .volume = 0.8f};
 
 struct ExplosionValues {
     float radius, damage, force, lifeTime, volume;
     bool canTriggerExplosive;
 };
 // Long enough to gather over a few physics steps, short enough to feel instant.
-constexpr ExplosionValues IRONFIST_SHELL_BLAST{3.5f, 160.0f, 60.0f, 0.1f, 1.0f, false};
-constexpr ExplosionValues CANNON_SHELL_BLAST{3.0f, 100.0f, 40.0f, 0.1f, 1.0f, false}; // part's values win
-constexpr ExplosionValues DYNAMITE_BLAST{5.0f, 250.0f, 80.0f, 0.12f, 1.0f, false};    // part's values win
-constexpr ExplosionValues GUIDED_MISSILE_BLAST{4.0f, 220.0f, 40.0f, 0.1f, 1.0f, false};
+constexpr ExplosionValues IRONFIST_SHELL_BLAST{.radius = 3.5f,
+                                               .damage = 160.0f,
+                                               .force = 60.0f,
+                                               .lifeTime = 0.1f,
+                                               .volume = 1.0f,
+                                               .canTriggerExplosive = false};
+// The part's values win.
+constexpr ExplosionValues CANNON_SHELL_BLAST{.radius = 3.0f,
+                                             .damage = 100.0f,
+                                             .force = 40.0f,
+                                             .lifeTime = 0.1f,
+                                             .volume = 1.0f,
+                                             .canTriggerExplosive = false};
+// The part's values win.
+constexpr ExplosionValues DYNAMITE_BLAST{.radius = 5.0f,
+                                         .damage = 250.0f,
+                                         .force = 80.0f,
+                                         .lifeTime = 0.12f,
+                                         .volume = 1.0f,
+                                         .canTriggerExplosive = false};
+constexpr ExplosionValues GUIDED_MISSILE_BLAST{.radius = 4.0f,
+                                               .damage = 220.0f,
+                                               .force = 40.0f,
+                                               .lifeTime = 0.1f,
+                                               .volume = 1.0f,
+                                               .canTriggerExplosive = false};
 // Small, but it sets off the missile it meets.
-constexpr ExplosionValues INTERCEPTION_BLAST{3.0f, 40.0f, 20.0f, 0.1f, 0.8f, true};
+constexpr ExplosionValues INTERCEPTION_BLAST{.radius = 3.0f,
+                                             .damage = 40.0f,
+                                             .force = 20.0f,
+                                             .lifeTime = 0.1f,
+                                             .volume = 0.8f,
+                                             .canTriggerExplosive = true};
 
 struct ShellValues {
     float speed, selfDetonateTime;
 };
-constexpr ShellValues IRONFIST_SHELL{75.0f, 2.5f};
-constexpr ShellValues CANNON_SHELL{85.0f, 2.5f};
+constexpr ShellValues IRONFIST_SHELL{.speed = 75.0f, .selfDetonateTime = 2.5f};
+constexpr ShellValues CANNON_SHELL{.speed = 85.0f, .selfDetonateTime = 2.5f};
 
 // Top speed is force / (mass x drag): 30 for a homing missile, 44 for an interceptor.
 struct MissileValues {
@@ -66,8 +114,26 @@ struct MissileValues {
     float fuseRadius;
     float responsiveness, maxTurnSpeed; // how the body follows the directioner
 };
-constexpr MissileValues GUIDED_MISSILE{1.0f, 2.0f, 1.5f, 45.0f, 0.35f, 0.6f, 8.0f, 0.4f, 6.0f, 4.0f};
-constexpr MissileValues INTERCEPTION_MISSILE{0.6f, 2.0f, 1.5f, 40.0f, 0.15f, 0.3f, 3.0f, 1.0f, 10.0f, 8.0f};
+constexpr MissileValues GUIDED_MISSILE{.mass = 1.0f,
+                                       .coastDrag = 2.0f,
+                                       .drag = 1.5f,
+                                       .force = 45.0f,
+                                       .startTime = 0.35f,
+                                       .warmUp = 0.6f,
+                                       .fuseTime = 8.0f,
+                                       .fuseRadius = 0.4f,
+                                       .responsiveness = 6.0f,
+                                       .maxTurnSpeed = 4.0f};
+constexpr MissileValues INTERCEPTION_MISSILE{.mass = 0.6f,
+                                             .coastDrag = 2.0f,
+                                             .drag = 1.5f,
+                                             .force = 40.0f,
+                                             .startTime = 0.15f,
+                                             .warmUp = 0.3f,
+                                             .fuseTime = 3.0f,
+                                             .fuseRadius = 1.0f,
+                                             .responsiveness = 10.0f,
+                                             .maxTurnSpeed = 8.0f};
 constexpr float TRAIL_FADE_TIME = 3.0f;
 constexpr float HIT_EFFECT_TIME = 1.0f;
 constexpr float BLAST_EFFECT_TIME = 2.0f;

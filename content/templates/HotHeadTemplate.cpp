@@ -255,16 +255,17 @@ void buildSenses(Build& b) {
 }
 
 void buildWalking(Build& b) {
-    motionAgent(b.root, b.unit, {AGENT_SPEED, AGENT_ACCELERATION, PF_MAX_DIST});
+    motionAgent(b.root, b.unit,
+                {.speed = AGENT_SPEED, .acceleration = AGENT_ACCELERATION, .pfMaxDist = PF_MAX_DIST});
     walkingStandIn(b.root, b.unit, b.unit.legsAnimator,
-                   {{{"LegsWalk", WALK_SPEED},
-                     {"LegsRun2", RUN_SPEED},
-                     {"LegsJump", JUMP_SPEED},
-                     {"LegsWalkBackwards", BACK_SPEED}},
-                    PUSH_SLOW_DISTANCE,
-                    PUSH_FORWARD_FORCE,
-                    PUSH_SIDEWAYS_FORCE,
-                    BRAKE_RATE});
+                   {.gaits = {{.state = "LegsWalk", .speed = WALK_SPEED},
+                              {.state = "LegsRun2", .speed = RUN_SPEED},
+                              {.state = "LegsJump", .speed = JUMP_SPEED},
+                              {.state = "LegsWalkBackwards", .speed = BACK_SPEED}},
+                    .slowDistance = PUSH_SLOW_DISTANCE,
+                    .forwardForce = PUSH_FORWARD_FORCE,
+                    .sidewaysForce = PUSH_SIDEWAYS_FORCE,
+                    .brakeRate = BRAKE_RATE});
 }
 
 void buildSounds(Build& b) {
