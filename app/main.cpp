@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
     CLI::App app{"kranix: robot battle sandbox"};
     app.require_subcommand(0, 1);
     std::string dataDir, persistentDir;
-    app.add_option("--data-dir", dataDir, "read-only data folder (default: the installed data/)");
+    app.add_option("--data-dir", dataDir, "read-only data folder (default: the one beside the binary)");
     app.add_option("--persistent-dir", persistentDir, "folder for saved files and preferences");
 
     RunOptions run;

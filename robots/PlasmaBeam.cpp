@@ -17,6 +17,7 @@
 #include "units/core/Bot.h"
 #include "units/core/BotComponent.h"
 #include "units/core/BotComponentDamageTaker.h"
+#include "units/weapons/Damage.h"
 #include "units/weapons/WeaponEffects.h"
 
 #include <algorithm>
@@ -53,7 +54,7 @@ void PlasmaBeam::setBeam() {
 }
 
 void PlasmaBeam::onEnable() {
-    state = 1;
+    state = State::CLEAR_LISTS;
     struck = {};
     setBeam();
     if (Animator* look = beamStatic.get())
@@ -90,23 +91,23 @@ void PlasmaBeam::fixedUpdate() {
 // Switching the triggers off and on makes everything they overlap report its contact again.
 void PlasmaBeam::gather() {
     switch (state) {
-    case 1:
+    case State::CLEAR_LISTS:
         rgBodies = {};
         botComponents = {};
         bots = {};
         blocks = {};
         setCollidersEnabled(false);
-        state = 2;
+        state = State::TRIGGERS_ON;
         break;
-    case 2:
+    case State::TRIGGERS_ON:
         setCollidersEnabled(true);
         timeInState = 0.0f;
-        state = 3;
+        state = State::GATHERING;
         break;
     default:
         timeInState += Time::fixedDeltaTime();
         if (timeInState > GATHER_TIME)
-            state = 1;
+            state = State::CLEAR_LISTS;
         break;
     }
 }
@@ -121,22 +122,20 @@ void PlasmaBeam::push() {
 
 void PlasmaBeam::burn() {
     Bot* owner = ownerBot.get();
-    const float amount = damage * (owner ? owner->damageMultiplier : 1.0f) * Time::fixedDeltaTime();
+    const DamageOptions perStep{.scale = Time::fixedDeltaTime()};
     // A victim's death may destroy things; the handles read null from then on.
     for (const Handle<Block>& handle : blocks)
-        if (Block* block = handle.get())
-            block->damage(amount);
+        Damage::hit(handle.get(), damage, owner, perStep);
     for (const Handle<Bot>& handle : bots)
         if (Bot* unit = handle.get()) {
             if (std::find(struck.begin(), struck.end(), handle) == struck.end()) {
                 struck.push_back(handle);
                 WeaponEffects::countStrike(*unit, owner);
             }
-            unit->doDamageCheckFriendlyFire(amount, owner);
+            Damage::hit(unit, damage, owner, perStep);
         }
     for (const Handle<BotComponent>& handle : botComponents)
-        if (BotComponent* part = handle.get())
-            part->doDamageCheckFriendlyFire(amount, owner);
+        Damage::hit(handle.get(), damage, owner, perStep);
 }
 
 void PlasmaBeam::onTriggerEnter(Collider& other) {

@@ -61,8 +61,14 @@ public:
     std::vector<Handle<BotComponent>> botComponents;
     std::vector<Handle<Bot>> bots;
     std::vector<Handle<Block>> blocks;
+    // The gathering of what the beam touches, every physics step.
+    struct State {
+        static constexpr int CLEAR_LISTS = 1;
+        static constexpr int TRIGGERS_ON = 2;
+        static constexpr int GATHERING = 3;
+    };
     float timeInState = 0.0f;
-    int state = 1; // 1 clear the lists, 2 triggers on, 3 gathering
+    int state = State::CLEAR_LISTS;
     RaycastHit hit;
     std::vector<Handle<Bot>> struck; // units this burn has reached, each counted once as a hit
 

@@ -271,9 +271,14 @@ void gun(Build& b, GameObject& mount, size_t index) {
         mesh(barrel, MeshShape::box({0.12f, 0.12f, BARREL_LENGTH}, {0.0f, 0.0f, BARREL_LENGTH / 2.0f})));
     GameObject& muzzle =
         child(gunObject, ("ShootPoint" + n).c_str(), {0.0f, 0.0f, BARREL_LENGTH}, Layers::UNIT_PARTS);
-    BulletShooter& shooter = bulletGun(
-        muzzle, b.unit.mainRgBody,
-        {EffectPaths::BERSERKER_BULLET, "BerserkerGunShot", 0.2f, 5, GUN_MAX_ANGLE, GUN_RECOIL, GUN_VOLUME});
+    BulletShooter& shooter = bulletGun(muzzle, b.unit.mainRgBody,
+                                       {.bulletPath = EffectPaths::BERSERKER_BULLET,
+                                        .shotSound = "BerserkerGunShot",
+                                        .shotSoundLength = 0.2f,
+                                        .flashParticles = 5,
+                                        .maxAngle = GUN_MAX_ANGLE,
+                                        .recoil = GUN_RECOIL,
+                                        .volume = GUN_VOLUME});
     Berserker& u = b.unit;
     u.bulletShooter[index] = Handle<BulletShooter>(shooter);
     u.shootPoint[index] = Handle<Transform>(muzzle.transform());
@@ -340,14 +345,15 @@ void buildMissileDefence(Build& b) {
 }
 
 void buildWalking(Build& b) {
-    motionAgent(b.root, b.unit, {AGENT_SPEED, AGENT_ACCELERATION, PF_MAX_DIST});
-    walkingStandIn(
-        b.root, b.unit, b.unit.legsAnimator,
-        {{{BerserkerAnim::LEGS_WALK, WALK_SPEED}, {BerserkerAnim::LEGS_WALK_SLOWLY, SLOW_WALK_SPEED}},
-         PUSH_SLOW_DISTANCE,
-         PUSH_FORWARD_FORCE,
-         PUSH_SIDEWAYS_FORCE,
-         BRAKE_RATE});
+    motionAgent(b.root, b.unit,
+                {.speed = AGENT_SPEED, .acceleration = AGENT_ACCELERATION, .pfMaxDist = PF_MAX_DIST});
+    walkingStandIn(b.root, b.unit, b.unit.legsAnimator,
+                   {.gaits = {{.state = BerserkerAnim::LEGS_WALK, .speed = WALK_SPEED},
+                              {.state = BerserkerAnim::LEGS_WALK_SLOWLY, .speed = SLOW_WALK_SPEED}},
+                    .slowDistance = PUSH_SLOW_DISTANCE,
+                    .forwardForce = PUSH_FORWARD_FORCE,
+                    .sidewaysForce = PUSH_SIDEWAYS_FORCE,
+                    .brakeRate = BRAKE_RATE});
 }
 
 } // namespace

@@ -222,9 +222,14 @@ void gun(Build& b, const GunMount& g) {
     GameObject& mount = child(*b.upper, g.name, {g.x, 0.0f, 0.1f}, Layers::UNIT_PARTS);
     b.colours.meshes2.emplace_back(mesh(mount, MeshShape::box({0.1f, 0.1f, MUZZLE.z}, MUZZLE / 2.0f)));
     GameObject& muzzle = child(mount, "ShootPoint", MUZZLE, Layers::UNIT_PARTS);
-    BulletShooter& shooter = bulletGun(
-        muzzle, b.droid.mainRgBody,
-        {EffectPaths::DROID_BULLET, "DroidGunShot", 0.2f, 4, GUN_MAX_ANGLE, GUN_RECOIL, GUN_VOLUME});
+    BulletShooter& shooter = bulletGun(muzzle, b.droid.mainRgBody,
+                                       {.bulletPath = EffectPaths::DROID_BULLET,
+                                        .shotSound = "DroidGunShot",
+                                        .shotSoundLength = 0.2f,
+                                        .flashParticles = 4,
+                                        .maxAngle = GUN_MAX_ANGLE,
+                                        .recoil = GUN_RECOIL,
+                                        .volume = GUN_VOLUME});
     b.droid.*g.mount = Handle<Transform>(mount.transform());
     b.droid.*g.shooter = Handle<BulletShooter>(shooter);
     b.droid.*g.point = Handle<Transform>(muzzle.transform());
@@ -256,13 +261,15 @@ void buildSenses(Build& b) {
 }
 
 void buildWalking(Build& b) {
-    motionAgent(b.root, b.droid, {AGENT_SPEED, AGENT_ACCELERATION, PF_MAX_DIST});
+    motionAgent(b.root, b.droid,
+                {.speed = AGENT_SPEED, .acceleration = AGENT_ACCELERATION, .pfMaxDist = PF_MAX_DIST});
     walkingStandIn(b.root, b.droid, b.droid.legsAnimator,
-                   {{{DroidAnim::LEGS_WALK, WALK_SPEED}, {DroidAnim::LEGS_RUN, RUN_SPEED}},
-                    PUSH_SLOW_DISTANCE,
-                    PUSH_FORWARD_FORCE,
-                    PUSH_SIDEWAYS_FORCE,
-                    BRAKE_RATE});
+                   {.gaits = {{.state = DroidAnim::LEGS_WALK, .speed = WALK_SPEED},
+                              {.state = DroidAnim::LEGS_RUN, .speed = RUN_SPEED}},
+                    .slowDistance = PUSH_SLOW_DISTANCE,
+                    .forwardForce = PUSH_FORWARD_FORCE,
+                    .sidewaysForce = PUSH_SIDEWAYS_FORCE,
+                    .brakeRate = BRAKE_RATE});
 }
 
 void buildSounds(Build& b) {

@@ -39,7 +39,7 @@ constexpr Vector3 CENTER_OF_MASS{0.0f, 0.1f, 0.0f};
 constexpr float WHEEL_RADIUS = ElectroSling::STATIONARY_HEIGHT;
 constexpr float WHEEL_MASS = 40.0f;
 constexpr float WHEEL_FRICTION = 0.8f;
-constexpr JointMotor TEMPLATE_MOTOR{500.0f, 4000.0f, false};
+constexpr JointMotor TEMPLATE_MOTOR{.targetVelocity = 500.0f, .force = 4000.0f, .freeSpin = false};
 constexpr std::array<Vector3, 3> WHEELS{Vector3{0.0f, 0.0f, 1.3f}, Vector3{-1.0f, 0.0f, -1.0f},
                                         Vector3{1.0f, 0.0f, -1.0f}};
 constexpr float AGENT_SPEED = 3.5f;
@@ -257,7 +257,8 @@ void buildElectroSling(GameObject& root) {
     buildSling(b);
     buildSenses(b);
     overlays(*b.body, sling, HEALTH_BAR, 2.0f, ElectroSling::STATIONARY_HEIGHT, SELECTION_RADIUS);
-    motionAgent(root, sling, {AGENT_SPEED, AGENT_ACCELERATION, PF_MAX_DIST});
+    motionAgent(root, sling,
+                {.speed = AGENT_SPEED, .acceleration = AGENT_ACCELERATION, .pfMaxDist = PF_MAX_DIST});
     buildSounds(b);
 }
 

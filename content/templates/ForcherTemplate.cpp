@@ -40,7 +40,7 @@ constexpr Vector3 BODY_INERTIA{1000.0f, 2500.0f, 1000.0f};
 constexpr float WHEEL_RADIUS = Forcher::STATIONARY_HEIGHT;
 constexpr float WHEEL_MASS = 25.0f;
 constexpr float WHEEL_FRICTION = 0.8f;
-constexpr JointMotor TEMPLATE_MOTOR{600.0f, 2000.0f, false};
+constexpr JointMotor TEMPLATE_MOTOR{.targetVelocity = 600.0f, .force = 2000.0f, .freeSpin = false};
 constexpr std::array<Vector3, 4> WHEELS{Vector3{-1.0f, 0.0f, 0.9f}, Vector3{1.0f, 0.0f, 0.9f},
                                         Vector3{-1.0f, 0.0f, -0.9f}, Vector3{1.0f, 0.0f, -0.9f}};
 constexpr float AGENT_SPEED = 4.0f;
@@ -288,7 +288,8 @@ void buildForcher(GameObject& root) {
     buildLaunchers(b);
     buildSenses(b);
     overlays(*b.body, forcher, HEALTH_BAR, 1.6f, Forcher::STATIONARY_HEIGHT, SELECTION_RADIUS);
-    motionAgent(root, forcher, {AGENT_SPEED, AGENT_ACCELERATION, PF_MAX_DIST});
+    motionAgent(root, forcher,
+                {.speed = AGENT_SPEED, .acceleration = AGENT_ACCELERATION, .pfMaxDist = PF_MAX_DIST});
     buildSounds(b);
 }
 

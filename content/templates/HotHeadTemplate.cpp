@@ -255,16 +255,17 @@ void buildSenses(Build& b) {
 }
 
 void buildWalking(Build& b) {
-    motionAgent(b.root, b.unit, {AGENT_SPEED, AGENT_ACCELERATION, PF_MAX_DIST});
+    motionAgent(b.root, b.unit,
+                {.speed = AGENT_SPEED, .acceleration = AGENT_ACCELERATION, .pfMaxDist = PF_MAX_DIST});
     walkingStandIn(b.root, b.unit, b.unit.legsAnimator,
-                   {{{HotHeadAnim::LEGS_WALK, WALK_SPEED},
-                     {HotHeadAnim::LEGS_RUN, RUN_SPEED},
-                     {HotHeadAnim::LEGS_JUMP, JUMP_SPEED},
-                     {HotHeadAnim::LEGS_WALK_BACKWARDS, BACK_SPEED}},
-                    PUSH_SLOW_DISTANCE,
-                    PUSH_FORWARD_FORCE,
-                    PUSH_SIDEWAYS_FORCE,
-                    BRAKE_RATE});
+                   {.gaits = {{.state = HotHeadAnim::LEGS_WALK, .speed = WALK_SPEED},
+                              {.state = HotHeadAnim::LEGS_RUN, .speed = RUN_SPEED},
+                              {.state = HotHeadAnim::LEGS_JUMP, .speed = JUMP_SPEED},
+                              {.state = HotHeadAnim::LEGS_WALK_BACKWARDS, .speed = BACK_SPEED}},
+                    .slowDistance = PUSH_SLOW_DISTANCE,
+                    .forwardForce = PUSH_FORWARD_FORCE,
+                    .sidewaysForce = PUSH_SIDEWAYS_FORCE,
+                    .brakeRate = BRAKE_RATE});
 }
 
 void buildSounds(Build& b) {

@@ -68,7 +68,7 @@ constexpr float SELECTION_RADIUS = 2.2f;
 constexpr float WHEEL_RADIUS = 0.5f;
 constexpr float WHEEL_MASS = 40.0f;
 constexpr float WHEEL_FRICTION = 0.9f;
-constexpr JointMotor TEMPLATE_MOTOR{550.0f, 8000.0f, false};
+constexpr JointMotor TEMPLATE_MOTOR{.targetVelocity = 550.0f, .force = 8000.0f, .freeSpin = false};
 constexpr std::array<Vector3, 4> WHEELS{
     Vector3{-1.05f, WHEEL_RADIUS - H, 0.75f}, Vector3{1.05f, WHEEL_RADIUS - H, 0.75f},
     Vector3{-1.05f, WHEEL_RADIUS - H, -0.75f}, Vector3{1.05f, WHEEL_RADIUS - H, -0.75f}};
@@ -388,14 +388,16 @@ void buildIronfist(GameObject& root) {
     targetPoints(root, unit, {b.body, "HighestPoint", TURRET_BASE_CENTER},
                  {{b.body, "AimPoint", HULL_CENTER}});
     overlays(*b.body, unit, HEALTH_BAR, 2.0f, H, SELECTION_RADIUS);
-    motionAgent(root, unit, {AGENT_SPEED, AGENT_ACCELERATION, PF_MAX_DIST});
-    unit.walkingStandIn = Handle<WalkingStandIn>(walkingStandIn(
-        root, unit, unit.legsAnimator,
-        {{{IronfistAnim::LEGS_WALK, WALK_SPEED}, {IronfistAnim::LEGS_WALK_FAST, FAST_WALK_SPEED}},
-         PUSH_SLOW_DISTANCE,
-         PUSH_FORWARD_FORCE,
-         PUSH_SIDEWAYS_FORCE,
-         BRAKE_RATE}));
+    motionAgent(root, unit,
+                {.speed = AGENT_SPEED, .acceleration = AGENT_ACCELERATION, .pfMaxDist = PF_MAX_DIST});
+    unit.walkingStandIn = Handle<WalkingStandIn>(
+        walkingStandIn(root, unit, unit.legsAnimator,
+                       {.gaits = {{.state = IronfistAnim::LEGS_WALK, .speed = WALK_SPEED},
+                                  {.state = IronfistAnim::LEGS_WALK_FAST, .speed = FAST_WALK_SPEED}},
+                        .slowDistance = PUSH_SLOW_DISTANCE,
+                        .forwardForce = PUSH_FORWARD_FORCE,
+                        .sidewaysForce = PUSH_SIDEWAYS_FORCE,
+                        .brakeRate = BRAKE_RATE}));
     buildSounds(b);
 }
 

@@ -348,13 +348,14 @@ void buildLuminos(GameObject& root) {
     buildBeam(b);
     buildSenses(b);
     overlays(*b.body, unit, HEALTH_BAR, 1.6f, Luminos::STATIONARY_HEIGHT, SELECTION_RADIUS);
-    motionAgent(root, unit, {AGENT_SPEED, AGENT_ACCELERATION, PF_MAX_DIST});
+    motionAgent(root, unit,
+                {.speed = AGENT_SPEED, .acceleration = AGENT_ACCELERATION, .pfMaxDist = PF_MAX_DIST});
     walkingStandIn(root, unit, unit.legsAnimator,
-                   {{{LuminosAnim::LEGS_WALK, WALK_SPEED}},
-                    PUSH_SLOW_DISTANCE,
-                    PUSH_FORWARD_FORCE,
-                    PUSH_SIDEWAYS_FORCE,
-                    BRAKE_RATE});
+                   {.gaits = {{.state = LuminosAnim::LEGS_WALK, .speed = WALK_SPEED}},
+                    .slowDistance = PUSH_SLOW_DISTANCE,
+                    .forwardForce = PUSH_FORWARD_FORCE,
+                    .sidewaysForce = PUSH_SIDEWAYS_FORCE,
+                    .brakeRate = BRAKE_RATE});
     buildSounds(b);
 }
 

@@ -71,14 +71,22 @@ struct ShieldPlate {
     Vector3 closed;
     Vector3 open;
 };
-constexpr ShieldPlate LEFT_SHIELD{
-    "LeftShield", {0.1f, 0.9f, 1.6f}, {-0.8f, 0.2f, 0.0f}, {-1.1f, 0.35f, 0.0f}};
-constexpr ShieldPlate RIGHT_SHIELD{
-    "RightShield", {0.1f, 0.9f, 1.6f}, {0.8f, 0.2f, 0.0f}, {1.1f, 0.35f, 0.0f}};
-constexpr ShieldPlate BACK_SHIELD{
-    "BackShields", {1.5f, 0.9f, 0.1f}, {0.0f, 0.2f, -0.8f}, {0.0f, 0.35f, -1.1f}};
-constexpr ShieldPlate FRONT_SHIELD{
-    "FrontShields", {1.5f, 0.9f, 0.1f}, {0.0f, 0.2f, 0.8f}, {0.0f, 0.35f, 1.1f}};
+constexpr ShieldPlate LEFT_SHIELD{.name = "LeftShield",
+                                  .size = {0.1f, 0.9f, 1.6f},
+                                  .closed = {-0.8f, 0.2f, 0.0f},
+                                  .open = {-1.1f, 0.35f, 0.0f}};
+constexpr ShieldPlate RIGHT_SHIELD{.name = "RightShield",
+                                   .size = {0.1f, 0.9f, 1.6f},
+                                   .closed = {0.8f, 0.2f, 0.0f},
+                                   .open = {1.1f, 0.35f, 0.0f}};
+constexpr ShieldPlate BACK_SHIELD{.name = "BackShields",
+                                  .size = {1.5f, 0.9f, 0.1f},
+                                  .closed = {0.0f, 0.2f, -0.8f},
+                                  .open = {0.0f, 0.35f, -1.1f}};
+constexpr ShieldPlate FRONT_SHIELD{.name = "FrontShields",
+                                   .size = {1.5f, 0.9f, 0.1f},
+                                   .closed = {0.0f, 0.2f, 0.8f},
+                                   .open = {0.0f, 0.35f, 1.1f}};
 constexpr Vector3 DETECTOR{0.0f, 2.7f, 0.0f}; // above the open launchers, so its rays leave the unit
 constexpr Vector3 CAM_ANCHOR{0.0f, 2.6f, 0.0f};
 constexpr Vector3 HEALTH_BAR{0.0f, 3.1f, 0.0f};
@@ -249,13 +257,14 @@ void buildSenses(Build& b) {
 }
 
 void buildWalking(Build& b) {
-    motionAgent(b.root, b.unit, {AGENT_SPEED, AGENT_ACCELERATION, PF_MAX_DIST});
+    motionAgent(b.root, b.unit,
+                {.speed = AGENT_SPEED, .acceleration = AGENT_ACCELERATION, .pfMaxDist = PF_MAX_DIST});
     walkingStandIn(b.root, b.unit, b.unit.legsAnimator,
-                   {{{SaudanAnim::WALK, WALK_SPEED}},
-                    PUSH_SLOW_DISTANCE,
-                    PUSH_FORWARD_FORCE,
-                    PUSH_SIDEWAYS_FORCE,
-                    BRAKE_RATE});
+                   {.gaits = {{.state = SaudanAnim::WALK, .speed = WALK_SPEED}},
+                    .slowDistance = PUSH_SLOW_DISTANCE,
+                    .forwardForce = PUSH_FORWARD_FORCE,
+                    .sidewaysForce = PUSH_SIDEWAYS_FORCE,
+                    .brakeRate = BRAKE_RATE});
 }
 
 void buildSounds(Build& b) {

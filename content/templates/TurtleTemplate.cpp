@@ -96,7 +96,8 @@ constexpr Vector3 CAM_ANCHOR{0.0f, 1.8f, 0.0f};
 constexpr Vector3 HEALTH_BAR{0.0f, 2.3f, 0.0f};
 constexpr float SELECTION_RADIUS = 1.8f;
 
-constexpr NavMeshAgentType AGENT_TYPE_VALUES{1, "Turtle", 1.5f, 2.0f, 45.0f, 0.4f};
+constexpr NavMeshAgentType AGENT_TYPE_VALUES{
+    .id = 1, .name = "Turtle", .radius = 1.5f, .height = 2.0f, .maxSlope = 45.0f, .maxClimb = 0.4f};
 
 // The body animator, on the turret: the gun block rises and the barrels slide out, and back.
 Animator& bodyAnimator(GameObject& turret) {
@@ -228,7 +229,7 @@ void buildTurret(Build& b) {
     joint.setZMotion(JointMotion::Locked);
     joint.setAngularXMotion(JointMotion::Locked);
     joint.setAngularZMotion(JointMotion::Locked);
-    joint.setAngularYZDrive({TURRET_SPRING, TURRET_DAMPER});
+    joint.setAngularYZDrive({.positionSpring = TURRET_SPRING, .positionDamper = TURRET_DAMPER});
 
     Transform& ref = child(*b.body, "UpperBodyRef", TURRET_POSITION, Layers::UNIT_PARTS).transform();
     JointAngleCopy& copier = b.root.addComponent<JointAngleCopy>();
@@ -247,9 +248,14 @@ BulletShooter& gun(Build& b, GameObject& guns, size_t index, const char* barrelN
                                Layers::UNIT_PARTS);
     b.colours.meshes2.emplace_back(mesh(barrel, MeshShape::box({0.12f, 0.12f, BARREL_LENGTH})));
     GameObject& muzzle = child(guns, muzzleName, MUZZLES[index], Layers::UNIT_PARTS);
-    return bulletGun(
-        muzzle, b.turtle.upperBody,
-        {EffectPaths::TURTLE_BULLET, "TurtleGunShot", 0.25f, 6, GUN_MAX_ANGLE, GUN_RECOIL, GUN_VOLUME});
+    return bulletGun(muzzle, b.turtle.upperBody,
+                     {.bulletPath = EffectPaths::TURTLE_BULLET,
+                      .shotSound = "TurtleGunShot",
+                      .shotSoundLength = 0.25f,
+                      .flashParticles = 6,
+                      .maxAngle = GUN_MAX_ANGLE,
+                      .recoil = GUN_RECOIL,
+                      .volume = GUN_VOLUME});
 }
 
 void buildGuns(Build& b) {
@@ -276,13 +282,15 @@ void buildSenses(Build& b) {
 
 // The agent leads on the navigation mesh; the stand-in pushes the body after it.
 void buildWalking(Build& b) {
-    motionAgent(b.root, b.turtle, {AGENT_SPEED, AGENT_ACCELERATION, PF_MAX_DIST});
+    motionAgent(b.root, b.turtle,
+                {.speed = AGENT_SPEED, .acceleration = AGENT_ACCELERATION, .pfMaxDist = PF_MAX_DIST});
     walkingStandIn(b.root, b.turtle, b.turtle.legsAnimator,
-                   {{{TurtleAnim::LEGS_WALK, WALK_SPEED}, {TurtleAnim::LEGS_WALK_FAST, FAST_WALK_SPEED}},
-                    PUSH_SLOW_DISTANCE,
-                    PUSH_FORWARD_FORCE,
-                    PUSH_SIDEWAYS_FORCE,
-                    BRAKE_RATE});
+                   {.gaits = {{.state = TurtleAnim::LEGS_WALK, .speed = WALK_SPEED},
+                              {.state = TurtleAnim::LEGS_WALK_FAST, .speed = FAST_WALK_SPEED}},
+                    .slowDistance = PUSH_SLOW_DISTANCE,
+                    .forwardForce = PUSH_FORWARD_FORCE,
+                    .sidewaysForce = PUSH_SIDEWAYS_FORCE,
+                    .brakeRate = BRAKE_RATE});
 }
 
 void buildSounds(Build& b) {

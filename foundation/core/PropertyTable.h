@@ -40,9 +40,7 @@ public:
     static void setInt(Props& props, int32_t key, int32_t value) {
         props.set(key, Numbers::formatInt(value));
     }
-    static void setFlag(Props& props, int32_t key, bool value) {
-        props.set(key, value ? "1" : "0");
-    }
+    static void setFlag(Props& props, int32_t key, bool value) { props.set(key, value ? "1" : "0"); }
     static void setText(Props& props, int32_t key, std::string value) { props.set(key, std::move(value)); }
 };
 

@@ -20,8 +20,17 @@ class Component;
 // callbacks it overrides (only those are dispatched).
 struct ComponentType {
     enum Phase : uint8_t { Update = 1, FixedUpdate = 2, LateUpdate = 4 };
+    enum Contact : uint8_t {
+        CollisionEnter = 1,
+        CollisionStay = 2,
+        CollisionExit = 4,
+        TriggerEnter = 8,
+        TriggerStay = 16,
+        TriggerExit = 32
+    };
     std::unique_ptr<Component> (*clone)(const Component&) = nullptr;
     uint8_t phases = 0;
+    uint8_t contacts = 0; // the contact callbacks it overrides (only those are called)
 };
 
 // Base of every behaviour on a scene object. Override the callbacks as public members:
@@ -108,14 +117,24 @@ private:
 template <typename T>
 const ComponentType& componentTypeOf() {
     using Base = Component;
+    constexpr auto flag = [](bool inherited, uint8_t bit) { return inherited ? uint8_t(0) : bit; };
+    using OnCollision = void (Base::*)(const Collision&);
+    using OnTrigger = void (Base::*)(Collider&);
     static const ComponentType type{
         [](const Component& c) -> std::unique_ptr<Component> {
             return std::make_unique<T>(static_cast<const T&>(c));
         },
         static_cast<uint8_t>(
-            (std::is_same_v<decltype(&T::update), void (Base::*)()> ? 0 : ComponentType::Update) |
-            (std::is_same_v<decltype(&T::fixedUpdate), void (Base::*)()> ? 0 : ComponentType::FixedUpdate) |
-            (std::is_same_v<decltype(&T::lateUpdate), void (Base::*)()> ? 0 : ComponentType::LateUpdate))};
+            flag(std::is_same_v<decltype(&T::update), void (Base::*)()>, ComponentType::Update) |
+            flag(std::is_same_v<decltype(&T::fixedUpdate), void (Base::*)()>, ComponentType::FixedUpdate) |
+            flag(std::is_same_v<decltype(&T::lateUpdate), void (Base::*)()>, ComponentType::LateUpdate)),
+        static_cast<uint8_t>(
+            flag(std::is_same_v<decltype(&T::onCollisionEnter), OnCollision>, ComponentType::CollisionEnter) |
+            flag(std::is_same_v<decltype(&T::onCollisionStay), OnCollision>, ComponentType::CollisionStay) |
+            flag(std::is_same_v<decltype(&T::onCollisionExit), OnCollision>, ComponentType::CollisionExit) |
+            flag(std::is_same_v<decltype(&T::onTriggerEnter), OnTrigger>, ComponentType::TriggerEnter) |
+            flag(std::is_same_v<decltype(&T::onTriggerStay), OnTrigger>, ComponentType::TriggerStay) |
+            flag(std::is_same_v<decltype(&T::onTriggerExit), OnTrigger>, ComponentType::TriggerExit))};
     return type;
 }
 

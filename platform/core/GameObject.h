@@ -108,7 +108,7 @@ private:
     Scene* scene_ = nullptr;
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_; // [0] is the transform
-    Transform* transform_ = nullptr;                      // components_[0], one load away
+    Transform* transform_ = nullptr;                     // components_[0], one load away
     std::vector<std::unique_ptr<GameObject>> children_;
 };
 

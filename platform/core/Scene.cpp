@@ -57,6 +57,7 @@ std::unique_ptr<GameObject> Scene::detach(GameObject& object) {
         std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == &object; });
     std::unique_ptr<GameObject> owned = std::move(*it);
     siblings.erase(it);
+    object.transform().leaveParentList();
     object.parent_ = nullptr;
     return owned;
 }

@@ -13,6 +13,7 @@ Transform::Transform(const Transform& other)
       localScale_(other.localScale_) {}
 
 Transform::~Transform() {
+    leaveParentList();
     for (int ch = 0; ch < TransformChanges::ChannelCount; ++ch)
         if (TransformChanges* list = TransformChanges::live(static_cast<TransformChanges::Channel>(ch)))
             list->forget(*this);
@@ -26,16 +27,23 @@ void Transform::markDirty(bool reshaped) {
 }
 
 void Transform::markTreeDirty() {
-    // Invariant: below a dirty transform everything is dirty, and only a clean transform can have
-    // clean children; the walk goes down only where a child was read since, so a moving body
-    // with parts nobody looked at costs one step.
+    // Invariant: below a dirty transform everything is dirty, and every clean child is on its
+    // parent's list; the walk goes down only to those, so a moving body with parts nobody looked
+    // at since costs one step.
     dirty_ = true;
-    if (!cleanBelow_)
+    for (const Transform* child : cleanChildren_) {
+        child->listedClean_ = false;
+        const_cast<Transform*>(child)->markTreeDirty();
+    }
+    cleanChildren_.clear();
+}
+
+void Transform::leaveParentList() {
+    if (!listedClean_)
         return;
-    cleanBelow_ = false;
-    GameObject& go = gameObject();
-    for (size_t i = 0; i < go.childCount(); ++i)
-        go.child(i).transform().markTreeDirty();
+    listedClean_ = false;
+    if (Transform* p = parent())
+        std::erase(p->cleanChildren_, this);
 }
 
 void Transform::updateWorld() const {
@@ -45,7 +53,10 @@ void Transform::updateWorld() const {
     const Matrix4x4 local = Matrix4x4::trs(localPosition_, localRotation_, localScale_);
     if (p) {
         world_ = p->localToWorldMatrix() * local;
-        p->cleanBelow_ = true;
+        if (!listedClean_) {
+            p->cleanChildren_.push_back(this);
+            listedClean_ = true;
+        }
         worldRotation_ = Quaternion::normalize(p->worldRotation_ * localRotation_);
         worldScale_ = Vector3::scale(p->worldScale_, localScale_);
     } else {

@@ -7,6 +7,7 @@
 #include "platform/math/Vector3.h"
 
 #include <string_view>
+#include <vector>
 
 namespace kx {
 
@@ -94,6 +95,8 @@ private:
     // The watched transforms at or below this one leave (or join) the counts of a chain of ancestors.
     void moveWatchCounts(const Transform* chain, bool add);
     void updateWorld() const;
+    // Off the parent's list of clean children, before leaving the parent or being destroyed.
+    void leaveParentList();
 
     Vector3 localPosition_;
     Quaternion localRotation_;
@@ -103,7 +106,10 @@ private:
     mutable Quaternion worldRotation_;
     mutable Vector3 worldScale_ = Vector3::one();
     mutable bool dirty_ = true;
-    mutable bool cleanBelow_ = false; // a child's world pose was worked out since this one last changed
+    // The children whose world pose was worked out since this one last changed: the only ones a
+    // change has to mark again (listedClean_: this one is on its parent's list).
+    mutable std::vector<const Transform*> cleanChildren_;
+    mutable bool listedClean_ = false;
     mutable Watch watch_[TransformChanges::ChannelCount];
 };
 

@@ -19,10 +19,21 @@
 #include <optional>
 #include <system_error>
 
+// The build sets the installed data folder's path from the binary's folder; this is its default
+// layout, for builds outside CMake.
+#ifndef KRANIX_DATA_FROM_BINARY
+#define KRANIX_DATA_FROM_BINARY "../share/kranix"
+#endif
+
 namespace kx {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The build tree keeps the data in this folder beside the binary.
+constexpr const char* kBuildTreeData = "data";
+// Relative to the working folder, when nothing better is found: running from the source folder.
+constexpr const char* kWorkingFolderData = "data";
 
 struct Roots {
     std::optional<std::string> persistent;
@@ -55,18 +66,15 @@ std::string defaultPersistentPath() {
     return homeDir() + "/.local/share/kranix";
 }
 
-std::string defaultDataPath() {
-    if (std::string dir = env("KRANIX_DATA_DIR"); !dir.empty())
-        return dir;
+// Where the executable itself lives: the kernel's link, already free of symlinks.
+std::string executablePath() {
     std::error_code ec;
-    const fs::path exeDir = fs::read_symlink("/proc/self/exe", ec).parent_path();
-    if (!ec) {
-        // Installed layout is bin/ beside data/; a build tree may keep data/ beside the binary.
-        for (const fs::path& candidate : {exeDir.parent_path() / "data", exeDir / "data"})
-            if (fs::is_directory(candidate, ec))
-                return candidate.string();
-    }
-    return "data";
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : exe.string();
+}
+
+std::string defaultDataPath() {
+    return FileSystem::findDataPath(env("KRANIX_DATA_DIR"), executablePath());
 }
 
 std::string cleanRoot(std::string_view path) {
@@ -306,6 +314,23 @@ void FileSystem::setPersistentDataPath(std::string path) {
 
 void FileSystem::setDataPath(std::string path) {
     roots().data = cleanRoot(path);
+}
+
+std::string_view FileSystem::installedDataFromBinary() {
+    return KRANIX_DATA_FROM_BINARY;
+}
+
+std::string FileSystem::findDataPath(std::string_view namedDir, std::string_view executable) {
+    if (!namedDir.empty())
+        return std::string(namedDir);
+    // Only an absolute path says where the binary is; a relative one would lead from the working folder.
+    if (const fs::path exe(executable); exe.is_absolute()) {
+        const fs::path dir = exe.parent_path();
+        for (const fs::path& candidate : {dir / installedDataFromBinary(), dir / kBuildTreeData})
+            if (std::error_code ec; fs::is_directory(candidate, ec))
+                return candidate.lexically_normal().string();
+    }
+    return kWorkingFolderData;
 }
 
 std::string FileSystem::normalize(std::string_view path) {

@@ -11,13 +11,21 @@ namespace kx {
 // Two roots: the persistent data folder (player files, preferences) and the read-only data folder
 // (bundled data). Each is set by command-line option or environment (KRANIX_PERSISTENT_DIR,
 // KRANIX_DATA_DIR), else defaults to $XDG_DATA_HOME/kranix (or ~/.local/share/kranix) and the
-// installed data/ folder.
+// data folder found from the running binary (findDataPath).
 class FileSystem {
 public:
     static const std::string& persistentDataPath();
     static const std::string& dataPath();
     static void setPersistentDataPath(std::string path); // creates the folder
     static void setDataPath(std::string path);
+    // The read-only data folder when no option sets one, for the binary at the absolute path
+    // `executable`: namedDir when given (KRANIX_DATA_DIR), else the installed folder
+    // (installedDataFromBinary() from the binary's folder), else data/ beside the binary (the build
+    // tree), else "data" in the working folder. Folders that are missing are passed over, except
+    // namedDir: a named folder that is missing must show as such.
+    static std::string findDataPath(std::string_view namedDir, std::string_view executable);
+    // Fixed by the build: "../share/kranix" for bin/kranix under the same prefix.
+    static std::string_view installedDataFromBinary();
 
     // "\" replaced by "/", repeated separators folded.
     static std::string normalize(std::string_view path);

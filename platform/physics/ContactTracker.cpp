@@ -36,12 +36,25 @@ btVector3 stepVelocity(const PhysicsShape& s, const btVector3& point) {
     return s.owner() ? s.owner()->stepStartVelocityAt(point) : btVector3(0, 0, 0);
 }
 
+// Only components whose class overrides the callback hear it: the others' would do nothing.
+bool hears(const Component& c, uint8_t callback) {
+    return (c.componentType().contacts & callback) && c.isActiveAndEnabled();
+}
+
+bool anyReceiver(const GameObject* o, uint8_t callback) {
+    if (o)
+        for (size_t i = 0; i < o->componentCount(); ++i)
+            if (hears(o->componentAt(i), callback))
+                return true;
+    return false;
+}
+
 template <typename F>
-void forEachReceiver(GameObject& o, const F& f) {
+void forEachReceiver(GameObject& o, uint8_t callback, const F& f) {
     // Index loop: a callback may add components.
     for (size_t i = 0; i < o.componentCount(); ++i) {
         Component& c = o.componentAt(i);
-        if (c.isActiveAndEnabled())
+        if (hears(c, callback))
             f(c);
     }
 }
@@ -178,17 +191,26 @@ void ContactTracker::deliverOne(const Event& e) {
     PhysicsBody* body = self->shape()->owner();
     GameObject* bodyObject = body && &body->gameObject() != &own ? &body->gameObject() : nullptr;
 
+    using Type = ComponentType;
     if (e.trigger) {
+        const uint8_t callback = e.kind == Kind::Enter  ? Type::TriggerEnter
+                                 : e.kind == Kind::Stay ? Type::TriggerStay
+                                                        : Type::TriggerExit;
         void (Component::*fn)(Collider&) = e.kind == Kind::Enter  ? &Component::onTriggerEnter
                                            : e.kind == Kind::Stay ? &Component::onTriggerStay
                                                                   : &Component::onTriggerExit;
         auto call = [&](Component& c) { (c.*fn)(*other); };
-        forEachReceiver(own, call);
+        forEachReceiver(own, callback, call);
         if (bodyObject)
-            forEachReceiver(*bodyObject, call);
+            forEachReceiver(*bodyObject, callback, call);
         return;
     }
 
+    const uint8_t callback = e.kind == Kind::Enter  ? Type::CollisionEnter
+                             : e.kind == Kind::Stay ? Type::CollisionStay
+                                                    : Type::CollisionExit;
+    if (!anyReceiver(&own, callback) && !anyReceiver(bodyObject, callback))
+        return;
     Collision& c = collision_;
     c.collider = other;
     c.rigidbody = bodyOf(*other);
@@ -211,9 +233,9 @@ void ContactTracker::deliverOne(const Event& e) {
                                               : e.kind == Kind::Stay ? &Component::onCollisionStay
                                                                      : &Component::onCollisionExit;
     auto call = [&](Component& comp) { (comp.*fn)(c); };
-    forEachReceiver(own, call);
+    forEachReceiver(own, callback, call);
     if (bodyObject)
-        forEachReceiver(*bodyObject, call);
+        forEachReceiver(*bodyObject, callback, call);
 }
 
 void ContactTracker::shapeRemoved(const PhysicsShape& shape) {

@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <span>
 
 namespace kx {
 namespace {
@@ -123,18 +125,66 @@ private:
     bool all_;
 };
 
-// A walk of a ray through the broadphase for its nearest hit, nearest boxes first: once a hit is
-// found, boxes that the ray enters more than kSlack beyond it cannot hold a nearer one (every
-// collider lies inside its box), so they are not opened. Each collider is tested by Bullet's own
-// per-object test, whose result does not depend on what was tested before, and a hit as near as
-// the best so far is still taken, so the nearest hit comes out the same to the bit in any order;
+// What one of Bullet's per-object ray tests reported, kept to hand on to every query that counts
+// the object: the test's outcome does not depend on the query, only which hits it takes does.
+struct RawHit {
+    btScalar fraction;
+    btVector3 normal;
+    bool normalInWorldSpace;
+    bool hasInfo;
+    btCollisionWorld::LocalShapeInfo info;
+};
+
+struct RawRecorder : btCollisionWorld::RayResultCallback {
+    explicit RawRecorder(std::vector<RawHit>& out) : hits(out) {
+        hits.clear();
+        m_closestHitFraction = std::nextafter(btScalar(1), btScalar(2));
+    }
+    bool needsCollision(btBroadphaseProxy*) const override { return true; }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        const bool hasInfo = r.m_localShapeInfo != nullptr;
+        hits.push_back({r.m_hitFraction, r.m_hitNormalLocal, normalInWorldSpace, hasInfo,
+                        hasInfo ? *r.m_localShapeInfo : btCollisionWorld::LocalShapeInfo{}});
+        return m_closestHitFraction = r.m_hitFraction;
+    }
+    std::vector<RawHit>& hits;
+};
+
+// Hands a recorded test to a query as Bullet's test would have: a hit counts only if nearer than
+// the query's best so far, that bar raised a hair so a hit exactly as near still comes through
+// (then the older collider wins); a compound child's hits carry the child's index.
+void replay(const std::vector<RawHit>& hits, const btCollisionObject& object, int child, RayCallback& query) {
+    const btScalar best = query.m_closestHitFraction;
+    btScalar bar = std::nextafter(best, btScalar(2));
+    for (const RawHit& h : hits) {
+        if (!(h.fraction < bar))
+            continue;
+        btCollisionWorld::LocalShapeInfo info = h.info;
+        if (!h.hasInfo && child >= 0) {
+            info.m_shapePart = -1;
+            info.m_triangleIndex = child;
+        }
+        btCollisionWorld::LocalRayResult r(&object, h.hasInfo || child >= 0 ? &info : nullptr, h.normal,
+                                           h.fraction);
+        query.m_closestHitFraction = bar;
+        bar = query.addSingleResult(r, h.normalInWorldSpace);
+    }
+    query.m_closestHitFraction = std::min(query.m_closestHitFraction, best);
+}
+
+// A walk of a ray through the broadphase for the nearest hit of one or more queries, nearest boxes
+// first: once every query has a hit, boxes that the ray enters more than kSlack beyond the farthest
+// of them cannot hold a nearer one (every collider lies inside its box), so they are not opened.
+// Each collider is tested once, by Bullet's own per-object test, whatever the number of queries.
+// That test's result does not depend on what was tested before, and a hit as near as a query's best
+// so far still counts, so each query's nearest hit comes out the same to the bit in any order;
 // equal distances go to the older collider, as they do for every hit of a ray.
-class NearestRayWalk : public btBroadphaseRayCallback {
+class NearestRayWalk {
 public:
     static constexpr float kSlack = 0.1f;
 
-    NearestRayWalk(const btVector3& from, const btVector3& to, RayCallback& result)
-        : from_(from), result_(result) {
+    NearestRayWalk(const btVector3& from, const btVector3& to, std::span<RayCallback* const> queries)
+        : from_(from), queries_(queries) {
         fromTrans_.setIdentity();
         fromTrans_.setOrigin(from);
         toTrans_.setIdentity();
@@ -142,52 +192,27 @@ public:
         btVector3 dir = to - from;
         dir.normalize();
         for (int i = 0; i < 3; ++i) {
-            m_rayDirectionInverse[i] =
-                dir[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / dir[i];
-            m_signs[i] = m_rayDirectionInverse[i] < 0.0;
+            inverse_[i] = dir[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / dir[i];
+            signs_[i] = inverse_[i] < 0.0;
         }
-        m_lambda_max = dir.dot(to - from);
+        length_ = dir.dot(to - from);
     }
 
     void walk(const btDbvtBroadphase& broadphase) {
-        // One walk at a time (queries never nest), so the stack's memory is kept between rays.
+        // One walk at a time (queries never nest), so the memory is kept between rays.
         static std::vector<Entry> stack;
+        static std::vector<RawHit> raw;
         stack_ = &stack;
+        raw_ = &raw;
         for (const btDbvt& tree : broadphase.m_sets)
             if (tree.m_root)
                 walk(tree.m_root);
-    }
-
-    bool process(const btBroadphaseProxy* proxy) override {
-        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        if (!result_.needsCollision(object->getBroadphaseHandle()))
-            return true;
-        if (object->getCollisionShape()->isCompound()) {
-            testCompound(*object);
-        } else {
-            const TieAllowance tie(result_);
-            btCollisionWorld::rayTestSingle(fromTrans_, toTrans_, object, object->getCollisionShape(),
-                                            object->getWorldTransform(), result_);
-        }
-        return true;
     }
 
 private:
     struct Entry {
         const btDbvtNode* node;
         btScalar distance;
-    };
-
-    // Bullet's tests take only hits nearer than the best so far; for the duration of one test the
-    // bar is raised a hair so that a hit exactly as near comes through too.
-    struct TieAllowance {
-        explicit TieAllowance(btCollisionWorld::RayResultCallback& r)
-            : result(r), best(r.m_closestHitFraction) {
-            result.m_closestHitFraction = std::nextafter(best, btScalar(2));
-        }
-        ~TieAllowance() { result.m_closestHitFraction = std::min(result.m_closestHitFraction, best); }
-        btCollisionWorld::RayResultCallback& result;
-        btScalar best;
     };
 
     // Depth first, the nearer child first; a box is opened only if the ray still enters it near
@@ -202,7 +227,7 @@ private:
             if (next.distance > reach())
                 continue;
             if (!next.node->isinternal()) {
-                process(static_cast<const btBroadphaseProxy*>(next.node->data));
+                process(*static_cast<const btBroadphaseProxy*>(next.node->data));
                 continue;
             }
             const btDbvtNode* near = next.node->childs[0];
@@ -223,7 +248,7 @@ private:
     btScalar entry(const btDbvtNode* node) const {
         const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
         btScalar distance = 1.f;
-        if (!btRayAabb2(from_, m_rayDirectionInverse, m_signs, bounds, distance, 0.f, reach()))
+        if (!btRayAabb2(from_, inverse_, signs_, bounds, distance, 0.f, reach()))
             return kMissed;
         return std::max(distance, btScalar(0));
     }
@@ -234,28 +259,27 @@ private:
             stack_->push_back({node, distance});
     }
 
-    // Bullet's test of a compound, leaf by leaf, passing over the colliders the query would not
-    // count anyway (a robot's parts on other layers).
-    struct ChildResult : btCollisionWorld::RayResultCallback {
-        ChildResult(int child, btCollisionWorld::RayResultCallback& user) : child_(child), user_(user) {
-            m_closestHitFraction = user.m_closestHitFraction;
-            m_flags = user.m_flags;
+    void process(const btBroadphaseProxy& proxy) {
+        auto* object = static_cast<btCollisionObject*>(proxy.m_clientObject);
+        const auto counts = [&](const RayCallback* q) {
+            return q->needsCollision(object->getBroadphaseHandle());
+        };
+        if (std::none_of(queries_.begin(), queries_.end(), counts))
+            return;
+        if (object->getCollisionShape()->isCompound()) {
+            testCompound(*object);
+            return;
         }
-        bool needsCollision(btBroadphaseProxy* p) const override { return user_.needsCollision(p); }
-        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-            btCollisionWorld::LocalShapeInfo info;
-            info.m_shapePart = -1;
-            info.m_triangleIndex = child_;
-            if (!r.m_localShapeInfo)
-                r.m_localShapeInfo = &info;
-            const btScalar result = user_.addSingleResult(r, normalInWorldSpace);
-            m_closestHitFraction = user_.m_closestHitFraction;
-            return result;
-        }
-        int child_;
-        btCollisionWorld::RayResultCallback& user_;
-    };
+        RawRecorder recorder(*raw_);
+        btCollisionWorld::rayTestSingle(fromTrans_, toTrans_, object, object->getCollisionShape(),
+                                        object->getWorldTransform(), recorder);
+        for (RayCallback* q : queries_)
+            if (counts(q))
+                replay(*raw_, *object, -1, *q);
+    }
 
+    // Bullet's test of a compound, leaf by leaf, passing over the colliders no query would count
+    // (a robot's parts on other layers).
     struct ChildTester : btDbvt::ICollide {
         NearestRayWalk& walk;
         const btCollisionObject& object;
@@ -264,14 +288,17 @@ private:
             : walk(w), object(o), compound(c) {}
         void Process(const btDbvtNode* leaf) override { test(leaf->dataAsInt); }
         void test(int i) {
-            if (!walk.result_.acceptsChild(&object, i))
+            const auto counts = [&](const RayCallback* q) { return q->acceptsChild(&object, i); };
+            if (std::none_of(walk.queries_.begin(), walk.queries_.end(), counts))
                 return;
             const btTransform childWorld = object.getWorldTransform() * compound.getChildTransform(i);
             const btCollisionObjectWrapper child(nullptr, compound.getChildShape(i), &object, childWorld, -1,
                                                  i);
-            const TieAllowance tie(walk.result_);
-            ChildResult result(i, walk.result_);
-            btCollisionWorld::rayTestSingleInternal(walk.fromTrans_, walk.toTrans_, &child, result);
+            RawRecorder recorder(*walk.raw_);
+            btCollisionWorld::rayTestSingleInternal(walk.fromTrans_, walk.toTrans_, &child, recorder);
+            for (RayCallback* q : walk.queries_)
+                if (counts(q))
+                    replay(*walk.raw_, object, i, *q);
         }
     };
 
@@ -289,38 +316,62 @@ private:
         }
     }
 
+    // As far as a nearer hit could still lie for some query.
     btScalar reach() const {
-        const btScalar cut = result_.m_closestHitFraction * m_lambda_max + kSlack;
-        return std::min(cut, m_lambda_max);
+        btScalar farthest = 0;
+        for (const RayCallback* q : queries_)
+            farthest = std::max(farthest, q->m_closestHitFraction);
+        return std::min(farthest * length_ + kSlack, length_);
     }
 
     btVector3 from_;
+    btVector3 inverse_;
+    unsigned signs_[3];
+    btScalar length_;
     btTransform fromTrans_;
     btTransform toTrans_;
-    RayCallback& result_;
+    std::span<RayCallback* const> queries_;
     std::vector<Entry>* stack_ = nullptr;
+    std::vector<RawHit>* raw_ = nullptr;
 };
 
-std::vector<Found> castRay(Impl& impl, const Vector3& origin, const Vector3& direction, float maxDistance,
-                           int layerMask, QueryTriggerInteraction triggers, bool all, Vector3& dir,
-                           float& reach) {
-    dir = direction.normalized();
+struct RaySegment {
+    btVector3 from, to;
+    Vector3 dir;
+    float reach;
+};
+
+std::optional<RaySegment> makeRay(const Vector3& origin, const Vector3& direction, float maxDistance) {
+    const Vector3 dir = direction.normalized();
     if (!origin.isFinite() || !dir.isFinite() || dir.sqrMagnitude() == 0.0f || !(maxDistance > 0))
-        return {};
-    reach = std::min(maxDistance, kMaxReach);
+        return std::nullopt;
+    const float reach = std::min(maxDistance, kMaxReach);
     const btVector3 from = toBt(origin);
-    const btVector3 to = from + toBt(dir) * reach;
-    RayCallback cb(impl, makeFilter(impl, layerMask, triggers), from, all);
-    if (all) {
-        impl.world->rayTest(from, to, cb);
-    } else {
-        NearestRayWalk walk(from, to, cb);
-        walk.walk(*impl.broadphase);
-    }
-    // Ties broken by creation order, so that equal distances come out the same every run.
-    std::sort(cb.found.begin(), cb.found.end(), [](const Found& a, const Found& b) {
+    return RaySegment{from, from + toBt(dir) * reach, dir, reach};
+}
+
+// Ties broken by creation order, so that equal distances come out the same every run.
+void sortFound(std::vector<Found>& found) {
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
         return a.fraction != b.fraction ? a.fraction < b.fraction : a.shape->serial() < b.shape->serial();
     });
+}
+
+void fillHit(RaycastHit& hit, const Found& f, const Vector3& origin, const RaySegment& ray) {
+    const float distance = f.fraction * ray.reach;
+    fillHit(hit, *f.shape, origin + ray.dir * distance, fromBt(f.normal.normalized()), distance);
+}
+
+std::vector<Found> castRay(Impl& impl, const RaySegment& ray, int layerMask, QueryTriggerInteraction triggers,
+                           bool all) {
+    RayCallback cb(impl, makeFilter(impl, layerMask, triggers), ray.from, all);
+    if (all) {
+        impl.world->rayTest(ray.from, ray.to, cb);
+    } else {
+        RayCallback* const queries[] = {&cb};
+        NearestRayWalk(ray.from, ray.to, queries).walk(*impl.broadphase);
+    }
+    sortFound(cb.found);
     return std::move(cb.found);
 }
 
@@ -458,15 +509,38 @@ void Physics::syncTransforms() {
 bool Physics::raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
                       int layerMask, QueryTriggerInteraction triggers) {
     Impl& impl = syncedWorld();
-    Vector3 dir;
-    float reach = 0.0f;
-    const auto found = castRay(impl, origin, direction, maxDistance, layerMask, triggers, false, dir, reach);
+    const std::optional<RaySegment> ray = makeRay(origin, direction, maxDistance);
+    if (!ray)
+        return false;
+    const auto found = castRay(impl, *ray, layerMask, triggers, false);
     if (found.empty())
         return false;
-    const Found& f = found.front();
-    const float distance = f.fraction * reach;
-    fillHit(hit, *f.shape, origin + dir * distance, fromBt(f.normal.normalized()), distance);
+    fillHit(hit, found.front(), origin, *ray);
     return true;
+}
+
+void Physics::raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                      std::span<const RayQuery> queries, std::span<RaycastHit> hits) {
+    Impl& impl = syncedWorld();
+    const size_t n = std::min(queries.size(), hits.size());
+    for (size_t i = 0; i < n; ++i)
+        hits[i] = {};
+    const std::optional<RaySegment> ray = makeRay(origin, direction, maxDistance);
+    if (!ray)
+        return;
+    std::vector<RayCallback> callbacks;
+    std::vector<RayCallback*> pointers;
+    callbacks.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+        const Filter filter = makeFilter(impl, queries[i].layerMask, queries[i].triggers);
+        pointers.push_back(&callbacks.emplace_back(impl, filter, ray->from, false));
+    }
+    NearestRayWalk(ray->from, ray->to, pointers).walk(*impl.broadphase);
+    for (size_t i = 0; i < n; ++i) {
+        sortFound(callbacks[i].found);
+        if (!callbacks[i].found.empty())
+            fillHit(hits[i], callbacks[i].found.front(), origin, *ray);
+    }
 }
 
 bool Physics::raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
@@ -479,15 +553,13 @@ std::vector<RaycastHit> Physics::raycastAll(const Vector3& origin, const Vector3
                                             float maxDistance, int layerMask,
                                             QueryTriggerInteraction triggers) {
     Impl& impl = syncedWorld();
-    Vector3 dir;
-    float reach = 0.0f;
-    const auto found = castRay(impl, origin, direction, maxDistance, layerMask, triggers, true, dir, reach);
+    const std::optional<RaySegment> ray = makeRay(origin, direction, maxDistance);
+    if (!ray)
+        return {};
+    const auto found = castRay(impl, *ray, layerMask, triggers, true);
     std::vector<RaycastHit> hits(found.size());
-    for (size_t i = 0; i < found.size(); ++i) {
-        const float distance = found[i].fraction * reach;
-        fillHit(hits[i], *found[i].shape, origin + dir * distance, fromBt(found[i].normal.normalized()),
-                distance);
-    }
+    for (size_t i = 0; i < found.size(); ++i)
+        fillHit(hits[i], found[i], origin, *ray);
     return hits;
 }
 

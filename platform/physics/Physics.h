@@ -5,6 +5,7 @@
 #include "platform/physics/RaycastHit.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace kx {
@@ -41,6 +42,15 @@ public:
     static bool raycast(const Vector3& origin, const Vector3& direction, float maxDistance = 1e30f,
                         int layerMask = DefaultRaycastLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // One ray asked several questions at once: hits[i] is the hit the call above would give with
+    // queries[i]'s mask and triggers (no collider when it hits nothing), while every collider along
+    // the ray is tested only once. hits holds at least as many entries as queries.
+    struct RayQuery {
+        int layerMask;
+        QueryTriggerInteraction triggers;
+    };
+    static void raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                        std::span<const RayQuery> queries, std::span<RaycastHit> hits);
     // Every hit, nearest first.
     static std::vector<RaycastHit>
     raycastAll(const Vector3& origin, const Vector3& direction, float maxDistance = 1e30f,

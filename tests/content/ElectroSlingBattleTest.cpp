@@ -84,10 +84,11 @@ TEST_F(ElectroSlingBattleTest, ItDrivesToAMoveOrder) {
     engine.run(1.0f, STEP);
     const Vector3 destination{12.0f, 0.0f, 12.0f};
     s.moveCommand(destination);
-    ASSERT_EQ(s.state, 5);
-    for (float t = 0.0f; t < 20.0f && s.state != 0; t += STEP)
+    ASSERT_EQ(s.state, ElectroSling::State::TAKING_ORDER_FORM);
+    for (float t = 0.0f; t < 20.0f && s.state != ElectroSling::State::IDLE; t += STEP)
         engine.runFrame(STEP);
-    EXPECT_EQ(s.state, 0) << "still driving at " << s.getPos().x << ", " << s.getPos().z;
+    EXPECT_EQ(s.state, ElectroSling::State::IDLE)
+        << "still driving at " << s.getPos().x << ", " << s.getPos().z;
     EXPECT_LT(Utils::getHozDistance(s.getPos(), destination), 1.5f);
     EXPECT_NEAR(s.getPos().y, ElectroSling::STATIONARY_HEIGHT, 0.05f);
 }

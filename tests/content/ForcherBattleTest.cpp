@@ -77,10 +77,10 @@ TEST_F(ForcherBattleTest, ItDrivesToAMoveOrder) {
     engine.run(1.0f, STEP);
     const Vector3 destination{12.0f, 0.0f, 12.0f};
     f.moveCommand(destination);
-    ASSERT_EQ(f.state, 5);
-    for (float t = 0.0f; t < 20.0f && f.state != 0; t += STEP)
+    ASSERT_EQ(f.state, Forcher::State::TAKING_ORDER_FORM);
+    for (float t = 0.0f; t < 20.0f && f.state != Forcher::State::IDLE; t += STEP)
         engine.runFrame(STEP);
-    EXPECT_EQ(f.state, 0) << "still driving at " << f.getPos().x << ", " << f.getPos().z;
+    EXPECT_EQ(f.state, Forcher::State::IDLE) << "still driving at " << f.getPos().x << ", " << f.getPos().z;
     EXPECT_LT(Utils::getHozDistance(f.getPos(), destination), 1.5f);
     EXPECT_NEAR(f.getPos().y, Forcher::STATIONARY_HEIGHT, 0.05f);
 }

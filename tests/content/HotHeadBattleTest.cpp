@@ -107,7 +107,10 @@ TEST_F(HotHeadBattleTest, AHotHeadAndATurtleFightToADeath) {
 TEST_F(HotHeadBattleTest, AfterAJumpItBacksAwayFacingItsEnemy) {
     auto [hothead, turtle] = facingEachOther();
     turtle.mainRgBody->setConstraints(FreezeAll);
-    auto backing = [&] { return hothead.state == 2 && hothead.subState >= 2; };
+    auto backing = [&] {
+        return hothead.state == HotHead::State::AFTER_JUMP &&
+               hothead.subState >= HotHead::AfterJumpStep::BACK_AWAY;
+    };
     for (float t = 0.0f; t < BATTLE_LIMIT && hothead.isAlive() && !backing(); t += STEP)
         engine.runFrame(STEP);
     ASSERT_TRUE(backing()) << "never backed away";

@@ -109,12 +109,12 @@ TEST_F(IronfistBattleTest, ItDrivesToAMoveOrderOnItsWheels) {
     engine.run(1.0f, STEP);
     const Vector3 destination{12.0f, 0.0f, 12.0f};
     u.moveCommand(destination);
-    for (float t = 0.0f; t < 30.0f && u.state != 0; t += STEP)
+    for (float t = 0.0f; t < 30.0f && u.state != Ironfist::State::IDLE; t += STEP)
         engine.runFrame(STEP);
-    EXPECT_EQ(u.state, 0) << "still driving at " << u.getPos().x << ", " << u.getPos().z;
+    EXPECT_EQ(u.state, Ironfist::State::IDLE) << "still driving at " << u.getPos().x << ", " << u.getPos().z;
     EXPECT_LT(Utils::getHozDistance(u.getPos(), destination), 2.0f);
     engine.run(Ironfist::DETRANSFORM_TIME + 1.0f, STEP);
-    EXPECT_EQ(u.transformState, 0);
+    EXPECT_EQ(u.transformState, Ironfist::TransformState::NORMAL);
     EXPECT_NEAR(u.getPos().y, Ironfist::STATIONARY_HEIGHT, 0.05f) << "not standing after the drive";
 }
 

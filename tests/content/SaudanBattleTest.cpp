@@ -128,7 +128,7 @@ TEST_F(SaudanBattleTest, TheBattleInterfaceHoldsTheSaudanAimer) {
     EXPECT_TRUE(aimer->aimerAnimator->hasState(SaudanAimerAnim::HIT));
     EXPECT_TRUE(aimer->aimerAnimator->hasState(SaudanAimerAnim::MISS));
     engine.runFrame(STEP);
-    EXPECT_EQ(aimer->state, 1);
+    EXPECT_EQ(aimer->state, SaudanAimerScript::State::SHOWING_MISS);
 }
 
 } // namespace

@@ -78,9 +78,10 @@ protected:
 
     // Runs until the beam has gathered what it touches and is burning it.
     void runUntilBurning() {
-        for (int i = 0; i < 20 && !(beam->state == 3 && !beam->botComponents.empty()); ++i)
+        for (int i = 0;
+             i < 20 && !(beam->state == PlasmaBeam::State::GATHERING && !beam->botComponents.empty()); ++i)
             engine.runFrame(STEP);
-        ASSERT_EQ(beam->state, 3);
+        ASSERT_EQ(beam->state, PlasmaBeam::State::GATHERING);
     }
 
     bool lists(const TestBot& unit) const {

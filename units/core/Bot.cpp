@@ -184,19 +184,19 @@ void Bot::processPathFinding() {
 }
 
 void Bot::measureGround() {
-    const Vector3 from = getPos();
-    RaycastHit down;
-    if (Physics::raycast(from, Vector3::down(), down, RAY_REACH, SandboxMainScript::getCanStandOnLayers(),
-                         QueryTriggerInteraction::Ignore)) {
-        distanceToSomethingCanStandOn = down.distance;
-        pointCanStandOn = down.point;
-    } else {
-        distanceToSomethingCanStandOn = RAY_REACH;
-    }
-    distanceToGround =
-        Physics::raycast(from, Vector3::down(), down, RAY_REACH, SandboxMainScript::getGroundLayers())
-            ? down.distance
-            : RAY_REACH;
+    // Both distances along one ray, each collider below tested once.
+    const Physics::RayQuery queries[] = {
+        {.layerMask = SandboxMainScript::getCanStandOnLayers(), .triggers = QueryTriggerInteraction::Ignore},
+        {.layerMask = SandboxMainScript::getGroundLayers(), .triggers = QueryTriggerInteraction::UseGlobal},
+    };
+    RaycastHit hits[2];
+    Physics::raycast(getPos(), Vector3::down(), RAY_REACH, queries, hits);
+    const RaycastHit& standOn = hits[0];
+    const RaycastHit& ground = hits[1];
+    distanceToSomethingCanStandOn = standOn.collider ? standOn.distance : RAY_REACH;
+    if (standOn.collider)
+        pointCanStandOn = standOn.point;
+    distanceToGround = ground.collider ? ground.distance : RAY_REACH;
 }
 
 Vector3 Bot::getPos() const {

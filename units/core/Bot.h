@@ -149,8 +149,9 @@ public:
     float getShootingDeviation() const { return shootingDeviation; }
     AIMode getAIMode() const { return aimode; }
 
-    // Damage. The checked entry ignores hits between team mates unless the map allows friendly
-    // fire; an attacker that is null or being destroyed always passes. doDamage has no team test.
+    // Damage, final amounts (weapons come through Damage::hit, which scales by the attacker). The
+    // checked entry ignores hits between team mates unless the map allows friendly fire; an
+    // attacker that is null or being destroyed always passes. doDamage has no team test.
     void doDamageCheckFriendlyFire(float damage, Bot* enemy);
     void doDamage(float damage, Bot* enemy);
     // The rule of both checked entries (units and unit parts) for a victim of victimTeam.

@@ -23,7 +23,7 @@ void GroundBot::idleMotion() {
         stop();
         break;
     case AIMode::PATROL:
-        idleMotionState == 0 ? patrolRest() : patrolWalk();
+        idleMotionState == IdleMotionState::RESTING ? patrolRest() : patrolWalk();
         break;
     }
 }
@@ -39,7 +39,7 @@ void GroundBot::patrolRest() {
     const float rz = Utils::rand(PATROL_STEP_MIN, PATROL_STEP_MAX);
     idleMoveDestination = getPos() + Vector3(sx * rx, 0.0f, sz * rz);
     move(idleMoveDestination, true);
-    idleMotionState = 1;
+    idleMotionState = IdleMotionState::WALKING;
     idleMotionStateMoveTime = now() + PATROL_WALK_TIMEOUT;
 }
 
@@ -49,7 +49,7 @@ void GroundBot::patrolWalk() {
         return;
     notWalk();
     stop();
-    idleMotionState = 0;
+    idleMotionState = IdleMotionState::RESTING;
     idleMotionStateIdleTime = now() + Utils::rand(REST_MIN, REST_MAX);
 }
 

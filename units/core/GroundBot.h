@@ -22,8 +22,13 @@ public:
     static constexpr float PATROL_WALK_TIMEOUT = 10.0f;
     static constexpr float PATROL_ARRIVAL_DISTANCE = 1.0f;
 
+    struct IdleMotionState {
+        static constexpr int RESTING = 0;
+        static constexpr int WALKING = 1; // to idleMoveDestination
+    };
+
     // State.
-    int idleMotionState = 0;              // 0 resting, 1 walking to idleMoveDestination
+    int idleMotionState = IdleMotionState::RESTING;
     float idleMotionStateIdleTime = 0.0f; // scene time at which resting ends
     float idleMotionStateMoveTime = 0.0f; // scene time at which a walk is given up
     Vector3 idleMoveDestination;

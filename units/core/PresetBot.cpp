@@ -12,27 +12,27 @@ namespace kx {
 
 void PresetBot::processTransformation() {
     switch (transformState) {
-    case 0:
+    case TransformState::NORMAL:
         if (needToTransform && canStartTransforming()) {
             transformBot();
-            transformState = 1;
+            transformState = TransformState::TRANSFORMING;
             timeInTransformState = transformTime();
         }
         break;
-    case 1:
+    case TransformState::TRANSFORMING:
         if (expired(timeInTransformState))
-            transformState = 2;
+            transformState = TransformState::TRANSFORMED;
         break;
-    case 2:
+    case TransformState::TRANSFORMED:
         if (!needToTransform && canStartDeTransforming()) {
             deTransformBot();
-            transformState = 3;
+            transformState = TransformState::RETURNING;
             timeInTransformState = deTransformTime();
         }
         break;
-    case 3:
+    case TransformState::RETURNING:
         if (expired(timeInTransformState))
-            transformState = 0;
+            transformState = TransformState::NORMAL;
         break;
     default:
         break;
@@ -48,27 +48,27 @@ void PresetBot::takeFormRequest(const ControlMenu& menu) {
 
 void PresetBot::processTransformControl(bool enemySeen, float openDelayMax, float closeDelayMax) {
     switch (transformControlState) {
-    case 0:
+    case TransformControlState::CLOSED:
         needToTransform = false;
         if (enemySeen) {
-            transformControlState = 1;
+            transformControlState = TransformControlState::ABOUT_TO_OPEN;
             timeInTransformControlState = Utils::rand(0.0f, openDelayMax);
         }
         break;
-    case 1:
+    case TransformControlState::ABOUT_TO_OPEN:
         if (expired(timeInTransformControlState))
-            transformControlState = 2;
+            transformControlState = TransformControlState::OPEN;
         break;
-    case 2:
+    case TransformControlState::OPEN:
         needToTransform = true;
         if (!enemySeen) {
-            transformControlState = 3;
+            transformControlState = TransformControlState::ABOUT_TO_CLOSE;
             timeInTransformControlState = Utils::rand(0.0f, closeDelayMax);
         }
         break;
-    case 3:
+    case TransformControlState::ABOUT_TO_CLOSE:
         if (expired(timeInTransformControlState))
-            transformControlState = 0;
+            transformControlState = TransformControlState::CLOSED;
         break;
     default:
         break;
@@ -77,25 +77,25 @@ void PresetBot::processTransformControl(bool enemySeen, float openDelayMax, floa
 
 void PresetBot::processIdle(Bot* enemy) {
     needToTransform = false;
-    if (transformState == 0)
+    if (transformState == TransformState::NORMAL)
         idleMotion();
     if (enemy) {
-        state = 1;
-        subState = 0;
+        state = State::APPROACH;
+        subState = Step::FIRST;
     }
 }
 
 void PresetBot::processApproach(Bot* enemy, const Transform& eye) {
     needToTransform = false;
-    if (transformState != 0)
+    if (transformState != TransformState::NORMAL)
         return;
-    if (subState == 1) {
+    if (subState == ApproachStep::ON_THE_WAY) {
         if (expired(timeInState))
-            subState = 0;
+            subState = ApproachStep::DECIDE;
         return;
     }
     if (!enemy) {
-        state = 0;
+        state = State::IDLE;
         return;
     }
     const float d = Vector3::distance(getPos(), enemy->getPos());
@@ -103,35 +103,35 @@ void PresetBot::processApproach(Bot* enemy, const Transform& eye) {
         Utils::canSeeEnemy(eye.position(), *enemy)) {
         stop();
         notWalk();
-        state = 2;
-        subState = 0;
+        state = State::FIGHT;
+        subState = Step::FIRST;
         return;
     }
     walk();
     move(enemy->getPos(), true);
-    subState = 1;
+    subState = ApproachStep::ON_THE_WAY;
     timeInState = APPROACH_REPLAN;
 }
 
 void PresetBot::orderMove(const Vector3& destinationValue) {
-    if (transformState == 1 || transformState == 3)
+    if (transformState == TransformState::TRANSFORMING || transformState == TransformState::RETURNING)
         return;
     moveCommandDestination = destinationValue;
     move(destinationValue, true);
-    state = 5;
+    state = State::TAKING_ORDER_FORM;
 }
 
 void PresetBot::processMoveOrder(bool transformed, float arrival) {
-    if (state == 5) {
+    if (state == State::TAKING_ORDER_FORM) {
         needToTransform = transformed;
-        if (transformState == (transformed ? 2 : 0))
-            state = 6;
-    } else if (state == 6) {
+        if (transformState == (transformed ? TransformState::TRANSFORMED : TransformState::NORMAL))
+            state = State::FOLLOWING_ORDER;
+    } else if (state == State::FOLLOWING_ORDER) {
         followOrder();
         if (Utils::getHozDistance(getPos(), moveCommandDestination) < arrival) {
             arriveAtOrder();
-            state = 0;
-            subState = 0;
+            state = State::IDLE;
+            subState = Step::FIRST;
         }
     }
 }

@@ -24,16 +24,48 @@ public:
     static constexpr float APPROACH_REPLAN = 0.5f;
     static constexpr float ORDER_ARRIVAL_DISTANCE = 1.0f;
 
+    // The AI states the shared steps below move between; a unit type with other states declares
+    // its own State.
+    struct State {
+        static constexpr int IDLE = 0;
+        static constexpr int APPROACH = 1;
+        static constexpr int FIGHT = 2;
+        static constexpr int TAKING_ORDER_FORM = 5; // a move order waits for its form
+        static constexpr int FOLLOWING_ORDER = 6;
+    };
+    // Every state starts at its first step; each unit type numbers the steps of its own states.
+    struct Step {
+        static constexpr int FIRST = 0;
+    };
+    // The closed approach of processApproach.
+    struct ApproachStep {
+        static constexpr int DECIDE = Step::FIRST;
+        static constexpr int ON_THE_WAY = 1; // re-planned when the countdown runs out
+    };
+    // The AI's wish to be transformed.
+    struct TransformControlState {
+        static constexpr int CLOSED = 0;
+        static constexpr int ABOUT_TO_OPEN = 1;
+        static constexpr int OPEN = 2;
+        static constexpr int ABOUT_TO_CLOSE = 3;
+    };
+    struct TransformState {
+        static constexpr int NORMAL = 0;
+        static constexpr int TRANSFORMING = 1;
+        static constexpr int TRANSFORMED = 2;
+        static constexpr int RETURNING = 3;
+    };
+
     // AI state.
-    int state = 0;
-    int subState = 0;         // step within the state
-    float timeInState = 0.0f; // countdown of the step
+    int state = State::IDLE;
+    int subState = Step::FIRST; // step within the state
+    float timeInState = 0.0f;   // countdown of the step
     Vector3 moveCommandDestination;
     // Transformation.
     bool needToTransform = false;
-    int transformControlState = 0; // the AI's wish: 0 closed, 1 about to open, 2 open, 3 about to close
+    int transformControlState = TransformControlState::CLOSED;
     float timeInTransformControlState = 0.0f;
-    int transformState = 0; // 0 normal, 1 transforming, 2 transformed, 3 returning
+    int transformState = TransformState::NORMAL;
     float timeInTransformState = 0.0f;
 
     // One step of the transformation machine.
@@ -59,15 +91,16 @@ protected:
     virtual bool canStartTransforming() const { return true; }
     virtual bool canStartDeTransforming() const { return true; }
 
-    // Idle (state 0) closed, until an enemy is seen (state 1).
+    // Idle closed, until an enemy is seen (APPROACH).
     void processIdle(Bot* enemy);
-    // The closed approach of the units that fight standing (state 1): drive at the enemy until it is
-    // near enough and seen from eye, then stop and fight (state 2).
+    // The closed approach of the units that fight standing (APPROACH): drive at the enemy until it
+    // is near enough and seen from eye, then stop and FIGHT.
     void processApproach(Bot* enemy, const Transform& eye);
-    // A move order for the units that close first: ignored while changing form, else state 5.
+    // A move order for the units that close first: ignored while changing form, else
+    // TAKING_ORDER_FORM.
     void orderMove(const Vector3& destinationValue);
-    // State 5 takes the order's form (transformed or not); state 6 follows the order until within
-    // arrival of its destination, then idles (state 0).
+    // TAKING_ORDER_FORM takes the order's form (transformed or not); FOLLOWING_ORDER follows the
+    // order until within arrival of its destination, then idles.
     void processMoveOrder(bool transformed = false, float arrival = ORDER_ARRIVAL_DISTANCE);
     // On the way (every frame) and at the end of a move order.
     virtual void followOrder() { walk(); }

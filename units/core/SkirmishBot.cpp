@@ -20,21 +20,21 @@ void SkirmishBot::crossFadeLegs(const std::string& animation, float fade, float 
 void SkirmishBot::processSkirmish(Bot* enemy, Transform* dirRef, const Transform* eye,
                                   const SkirmishSettings& settings) {
     switch (movementState) {
-    case 2:
+    case MovementState::ENEMY_LOST:
         if (expired(timeInMovementState))
-            state = 0;
+            state = State::IDLE;
         break;
-    case 1:
+    case MovementState::HOLD:
         if (expired(timeInMovementState) ||
             Vector3::distance(getPos(), motionDestination) < settings.arrival || !enemy)
-            movementState = 0;
+            movementState = MovementState::CHOOSE;
         break;
-    case 0:
+    case MovementState::CHOOSE:
         if (enemy) {
             if (dirRef)
                 chooseSkirmishMove(*enemy, *dirRef, eye, settings);
         } else {
-            movementState = 2;
+            movementState = MovementState::ENEMY_LOST;
             timeInMovementState = Utils::rand(0.0f, settings.lostWaitMax);
             standStill();
         }
@@ -48,7 +48,7 @@ void SkirmishBot::chooseSkirmishMove(const Bot& enemy, Transform& dirRef, const 
                                      const SkirmishSettings& settings) {
     const Vector3 enemyPos = enemy.getPos();
     lookAtLevel(dirRef, enemyPos);
-    movementState = 1;
+    movementState = MovementState::HOLD;
     timeInMovementState = Utils::rand(settings.holdMin, settings.holdMax);
     const Vector3 p = getPos();
     const Vector3 f = dirRef.forward();

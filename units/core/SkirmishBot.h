@@ -34,13 +34,25 @@ public:
         float holdMax;
         float lostWaitMax; // idle again this long after the enemy is lost, drawn from [0, lostWaitMax)
     };
+    // The AI states of the skirmishers.
+    struct State {
+        static constexpr int IDLE = 0;
+        static constexpr int ENGAGED = 1;
+        static constexpr int MOVE_ORDER = 2;
+    };
+    // The walk while ENGAGED.
+    struct MovementState {
+        static constexpr int CHOOSE = 0;
+        static constexpr int HOLD = 1; // walking or standing
+        static constexpr int ENEMY_LOST = 2;
+    };
     // Far from any destination: a unit standing to fight has no walk to arrive at.
     static constexpr Vector3 NO_DESTINATION{1000.0f, 1000.0f, 1000.0f};
 
     // Set in the template.
     Handle<Animator> legsAnimator;
     // State.
-    int movementState = 0; // while engaged: 0 choose, 1 walking or standing, 2 enemy lost
+    int movementState = MovementState::CHOOSE;
     float timeInMovementState = 0.0f;
     Vector3 motionDestination;
     std::string legsAnimation; // the legs' last state
@@ -49,7 +61,7 @@ public:
     void setLegsAnimation(const std::string& animation, float fade, float offset);
 
 protected:
-    // One frame of the engaged walk (state 1); idle (state 0) once the enemy is lost for good.
+    // One frame of the ENGAGED walk; IDLE once the enemy is lost for good.
     // dirRef is turned toward the enemy to take bearings; eye is where the enemy must be seen from.
     void processSkirmish(Bot* enemy, Transform* dirRef, const Transform* eye,
                          const SkirmishSettings& settings);

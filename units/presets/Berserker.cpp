@@ -73,9 +73,9 @@ void Berserker::fixedUpdateExtra() {
 }
 
 void Berserker::releaseControlExtra() {
-    state = 0;
-    attackState = 0;
-    transformControlState = 0;
+    state = State::IDLE;
+    attackState = AttackState::READY;
+    transformControlState = TransformControlState::CLOSED;
 }
 
 void Berserker::setArmsJointStrength(float time, const JointDrive& drive) {
@@ -110,13 +110,13 @@ void Berserker::moveCommand(const Vector3& destinationValue) {
     moveCommandDestination = destinationValue;
     move(destinationValue, true);
     walk();
-    state = 2;
+    state = State::MOVE_ORDER;
 }
 
 void Berserker::attackCommand(Bot* enemy) {
     overrideEnemy(enemy);
-    if (state == 2)
-        state = 0;
+    if (state == State::MOVE_ORDER)
+        state = State::IDLE;
 }
 
 void Berserker::AIProcessing() {
@@ -129,22 +129,22 @@ void Berserker::AIProcessing() {
 
 void Berserker::processMovement(Bot* enemy) {
     switch (state) {
-    case 0:
+    case State::IDLE:
         for (const Handle<Transform>& ref : {upperBodyRef, lowerBodyRef})
             if (Transform* t = ref.get())
                 t->setLocalEulerAngles(Vector3::zero());
         idleMotion();
         if (enemy) {
-            state = 1;
-            movementState = 0;
+            state = State::ENGAGED;
+            movementState = MovementState::CHOOSE;
         }
         break;
-    case 1:
+    case State::ENGAGED:
         processEngaged(enemy);
         break;
-    case 2:
+    case State::MOVE_ORDER:
         if (Utils::getHozDistance(getPos(), moveCommandDestination) < MOVE_ORDER_ARRIVAL)
-            state = 0;
+            state = State::IDLE;
         break;
     default:
         break;
@@ -175,10 +175,10 @@ void Berserker::standStill() {
 }
 
 void Berserker::processAttack(Bot* enemy) {
-    if (attackState == 0) {
+    if (attackState == AttackState::READY) {
         if (!enemy || !canStartBurst(*enemy))
             return;
-        attackState = 1;
+        attackState = AttackState::BURST;
         attackPoint = Handle<Transform>(aimPoint(*enemy));
         timeInAttackState = Utils::rand(BURST_MIN, BURST_MAX);
         staggerGuns(nextTimeForShooter);
@@ -186,14 +186,15 @@ void Berserker::processAttack(Bot* enemy) {
     }
     fireAIGuns();
     if (expired(timeInAttackState) || !enemy) {
-        attackState = 0;
+        attackState = AttackState::READY;
         nextTimeCanShoot = now() + Utils::rand(AI_REST_MIN, AI_REST_MAX);
     }
 }
 
 bool Berserker::canStartBurst(Bot& enemy) const {
     const Transform* eye = shootPoint[0].get();
-    if (transformState != 2 || now() <= nextTimeCanShoot || !eye || !aimPoint(enemy))
+    if (transformState != TransformState::TRANSFORMED || now() <= nextTimeCanShoot || !eye ||
+        !aimPoint(enemy))
         return false;
     return Vector3::distance(getPos(), enemy.getPos()) < shootingRange &&
            Utils::canSeeEnemy(eye->position(), enemy);
@@ -237,7 +238,7 @@ void Berserker::controlProcessing(Camera& /*mainCamera*/, Transform& aimer) {
     controlLegs(*menu);
     const Vector3 target = getAimerTarget(aimer);
     aimAt(target);
-    if (menu->Attack1() && transformState == 2 && TPS_nextTimeCanShoot <= 0.0f)
+    if (menu->Attack1() && transformState == TransformState::TRANSFORMED && TPS_nextTimeCanShoot <= 0.0f)
         startTPSBurst();
     processTPSBurst(target);
 }

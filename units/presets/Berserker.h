@@ -62,9 +62,15 @@ public:
     static constexpr float MOVE_ORDER_ARRIVAL = 0.6f;
     static constexpr float CLOSE_RANGE = 20.0f;
     static constexpr float STAND_CHANCE = 0.7f;
-    static constexpr SkirmishSettings SKIRMISH{
-        {10.0f, 15.0f, 3.0f},  {2.0f, 5.0f, 7.0f}, {0.0f, 1.0f, 5.0f}, CLOSE_RANGE,        STAND_CHANCE,
-        WALK_ARRIVAL_DISTANCE, WALK_TIME_MIN,      WALK_TIME_MAX,      ENEMY_LOST_WAIT_MAX};
+    static constexpr SkirmishSettings SKIRMISH{.far = {.aheadMin = 10.0f, .aheadMax = 15.0f, .aside = 3.0f},
+                                               .mid = {.aheadMin = 2.0f, .aheadMax = 5.0f, .aside = 7.0f},
+                                               .close = {.aheadMin = 0.0f, .aheadMax = 1.0f, .aside = 5.0f},
+                                               .closeRange = CLOSE_RANGE,
+                                               .standChance = STAND_CHANCE,
+                                               .arrival = WALK_ARRIVAL_DISTANCE,
+                                               .holdMin = WALK_TIME_MIN,
+                                               .holdMax = WALK_TIME_MAX,
+                                               .lostWaitMax = ENEMY_LOST_WAIT_MAX};
     static constexpr float LEGS_FADE = 0.2f;
     static constexpr float TPS_LEGS_FADE = 0.5f;
     // Guns: each fires every GUN_RELOAD within a burst, gun N starting (N - 1) x GUN_GAP in.
@@ -80,8 +86,10 @@ public:
     static constexpr float BALANCING_SPEED = 7.0f;
     static constexpr float DIRECTION_FORCE = 50000.0f;
     static constexpr float DIRECTION_SPEED = 4.0f;
-    static constexpr JointDrive ARM_NORMAL{2000.0f, 200.0f, 10000000.0f};
-    static constexpr JointDrive ARM_STRONG{200000.0f, 200.0f, 10000000.0f};
+    static constexpr JointDrive ARM_NORMAL{
+        .positionSpring = 2000.0f, .positionDamper = 200.0f, .maximumForce = 10000000.0f};
+    static constexpr JointDrive ARM_STRONG{
+        .positionSpring = 200000.0f, .positionDamper = 200.0f, .maximumForce = 10000000.0f};
 
     // Set in the template. Gun arrays run from gun 1 at index 0; gun N fires from shoot point N.
     Handle<Animator> bodyAnimator;                  // "Open", "Close"
@@ -103,10 +111,16 @@ public:
     Handle<GameObject> footSetter2;
     Handle<AntiMissileShield> antiMissileShield;
 
-    // State. state: 0 idle, 1 engaged, 2 following a move order.
+    // The AI's burst.
+    struct AttackState {
+        static constexpr int READY = 0;
+        static constexpr int BURST = 1;
+    };
+
+    // State. state: SkirmishBot::State.
     JointDrive armNormal;
     JointDrive armStrong;
-    int attackState = 0; // AI burst: 0 ready, 1 running
+    int attackState = AttackState::READY;
     float timeInAttackState = 0.0f;
     std::array<float, GUNS> nextTimeForShooter{};
     float nextTimeCanShoot = 0.0f; // scene time

@@ -150,31 +150,31 @@ void Droid::moveCommand(const Vector3& destinationValue) {
     moveCommandDestination = destinationValue;
     move(destinationValue, true);
     setLegsAnimation(DroidAnim::LEGS_RUN, 0.5f, Utils::rand(0.0f, 1.0f));
-    state = 3;
+    state = State::MOVE_ORDER;
 }
 
 void Droid::attackCommand(Bot* enemy) {
     stop();
     setLegsAnimation(DroidAnim::LEGS_IDLE, 0.5f, Utils::rand(0.0f, 1.0f));
-    state = 0;
+    state = State::IDLE;
     overrideEnemy(enemy);
 }
 
 void Droid::AIProcessing() {
     Bot* enemy = closestEnemy();
     switch (state) {
-    case 2:
+    case State::ENEMY_LOST:
         processEnemyLost(enemy);
         break;
-    case 1:
+    case State::ENGAGED:
         processEngaged(enemy);
         break;
-    case 0:
+    case State::IDLE:
         processIdle(enemy);
         break;
-    case 3:
+    case State::MOVE_ORDER:
         if (Utils::getHozDistance(getPos(), moveCommandDestination) < 0.6f)
-            state = 0;
+            state = State::IDLE;
         break;
     default:
         break;
@@ -182,16 +182,16 @@ void Droid::AIProcessing() {
 }
 
 void Droid::engage() {
-    fightState = 0;
+    fightState = FightState::CHOOSE;
     fightStateTime = 0.0f;
-    state = 1;
+    state = State::ENGAGED;
 }
 
 void Droid::processEnemyLost(Bot* enemy) {
     if (expired(timeInState)) {
         idleStateTime = 0.0f;
-        idleState = 0;
-        state = 0;
+        idleState = IdleState::LOOK_ROUND;
+        state = State::IDLE;
     }
     if (enemy)
         engage();
@@ -200,7 +200,7 @@ void Droid::processEnemyLost(Bot* enemy) {
 void Droid::processEngaged(Bot* enemy) {
     if (!enemy) {
         timeInState = Utils::rand(0.5f, 2.0f);
-        state = 2;
+        state = State::ENEMY_LOST;
         return;
     }
     setDomeAnimation(DroidAnim::DOME_OPEN, 0.2f, 0.0f);
@@ -208,16 +208,16 @@ void Droid::processEngaged(Bot* enemy) {
 }
 
 void Droid::processIdle(Bot* enemy) {
-    if (idleState == 1) {
+    if (idleState == IdleState::HOLD) {
         if (expired(idleStateTime))
-            idleState = 0;
+            idleState = IdleState::LOOK_ROUND;
     } else {
         if (droidType == DroidType::D)
             restPose();
         setDomeAnimation(DroidAnim::DOME_CLOSE, 0.2f, 0.0f);
         if (Transform* upper = upperBodyRef.get())
             upper->setLocalEulerAngles({0.0f, Utils::rand(-90.0f, 90.0f), 0.0f});
-        idleState = 1;
+        idleState = IdleState::HOLD;
         idleStateTime = Utils::rand(1.5f, 3.0f);
     }
     idleMotion();
@@ -226,10 +226,10 @@ void Droid::processIdle(Bot* enemy) {
 }
 
 void Droid::assaultAI(Bot& enemy) {
-    if (fightState == 1) {
+    if (fightState == FightState::HOLD) {
         attack();
         if (expired(fightStateTime) || Vector3::distance(getPos(), targetPos) < 1.0f)
-            fightState = 0;
+            fightState = FightState::CHOOSE;
     } else {
         chooseMove(enemy);
     }
@@ -269,14 +269,14 @@ void Droid::chooseMove(Bot& enemy) {
         targetPos = {1000.0f, 1000.0f, 1000.0f};
         stop();
         setLegsAnimation(DroidAnim::LEGS_IDLE, 0.5f, 0.0f);
-        fightState = 1;
+        fightState = FightState::HOLD;
         fightStateTime = Utils::rand(2.0f, 4.0f);
         return;
     }
     targetPos = destinationValue;
     move(destinationValue, true);
     setLegsAnimation(legs, 0.5f, Utils::rand(0.0f, 1.0f));
-    fightState = 1;
+    fightState = FightState::HOLD;
     fightStateTime = Utils::rand(2.0f, 4.0f);
 }
 

@@ -72,10 +72,27 @@ public:
     AudioClipRef openSoundC;
     AudioClipRef closeSoundC;
 
-    // State. state: 0 idle, 1 engaged, 2 enemy lost, 3 following a move order.
-    int state = 0;
-    int idleState = 0;
-    int fightState = 0;
+    struct State {
+        static constexpr int IDLE = 0;
+        static constexpr int ENGAGED = 1;
+        static constexpr int ENEMY_LOST = 2;
+        static constexpr int MOVE_ORDER = 3;
+    };
+    // While IDLE: a new look round, then held a while.
+    struct IdleState {
+        static constexpr int LOOK_ROUND = 0;
+        static constexpr int HOLD = 1;
+    };
+    // While ENGAGED: a move chosen, then held a while.
+    struct FightState {
+        static constexpr int CHOOSE = 0;
+        static constexpr int HOLD = 1;
+    };
+
+    // State.
+    int state = State::IDLE;
+    int idleState = IdleState::LOOK_ROUND;
+    int fightState = FightState::CHOOSE;
     float idleStateTime = 0.0f;
     float fightStateTime = 0.0f;
     float timeInState = 0.0f;
@@ -104,7 +121,7 @@ public:
     void updateExtra() override;
     void fixedUpdateExtra() override;
     void takeControlExtra() override;
-    void releaseControlExtra() override { state = 0; }
+    void releaseControlExtra() override { state = State::IDLE; }
     float stationaryHeightToGround() override { return STATIONARY_HEIGHT; }
     bool loseBalancingDueToHeight() override { return true; }
     void walk() override { setLegsAnimation(DroidAnim::LEGS_WALK, 0.5f, 0.0f); }

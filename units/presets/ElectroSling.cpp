@@ -54,7 +54,7 @@ bool ElectroSling::isLoaded() const {
 
 void ElectroSling::attackCommand(Bot* enemy) {
     overrideEnemy(enemy);
-    state = 0;
+    state = State::IDLE;
 }
 
 void ElectroSling::updateExtra() {
@@ -83,7 +83,7 @@ void ElectroSling::takeControlExtra() {
 void ElectroSling::releaseControlExtra() {
     if (AudioSource* source = vroomAudioSource.get())
         source->stop();
-    state = 0;
+    state = State::IDLE;
 }
 
 void ElectroSling::setMotors(bool on) {
@@ -101,14 +101,14 @@ void ElectroSling::setMotor(const JointMotor& motor) {
 void ElectroSling::AIProcessing() {
     Bot* enemy = closestEnemy();
     switch (state) {
-    case 0:
+    case State::IDLE:
         processIdle(enemy);
         break;
-    case 1:
+    case State::APPROACH:
         if (const Transform* eye = shootRef.get())
             processApproach(enemy, *eye);
         break;
-    case 2:
+    case State::FIGHT:
         processAttack(enemy);
         break;
     default:
@@ -120,24 +120,24 @@ void ElectroSling::AIProcessing() {
 
 void ElectroSling::processAttack(Bot* enemy) {
     needToTransform = true;
-    if (transformState != 2)
+    if (transformState != TransformState::TRANSFORMED)
         return;
     if (enemy) {
         const Transform* point = aimPoint(*enemy);
         aimAt(point ? point->position() : enemy->getPos());
     }
     switch (subState) {
-    case 2:
+    case FightStep::ENEMY_HIDDEN:
         if (expired(timeInState)) {
-            state = 1;
-            subState = 0;
+            state = State::APPROACH;
+            subState = ApproachStep::DECIDE;
         }
         break;
-    case 1:
+    case FightStep::ARMING:
         if (expired(timeInState))
-            subState = 0;
+            subState = FightStep::DECIDE;
         break;
-    case 0:
+    case FightStep::DECIDE:
         decide(enemy);
         break;
     default:
@@ -154,12 +154,12 @@ void ElectroSling::decide(Bot* enemy) {
     const Vector3 from = eye->position();
     if (!enemy || !Utils::canSeeEnemy(from, *enemy)) {
         timeInState = Utils::rand(0.5f, 1.0f);
-        subState = 2;
+        subState = FightStep::ENEMY_HIDDEN;
         return;
     }
     if (Vector3::distance(enemy->getPos(), getPos()) > shootingRange) {
-        state = 1;
-        subState = 0;
+        state = State::APPROACH;
+        subState = ApproachStep::DECIDE;
         return;
     }
     if (isLoaded()) {
@@ -170,7 +170,7 @@ void ElectroSling::decide(Bot* enemy) {
     } else if (now() > nextTimeToArm) {
         nextTimeToArm = now() + ARMING_LOCK;
         armUp();
-        subState = 1;
+        subState = FightStep::ARMING;
         timeInState = ARMING_TIME;
     }
 }
@@ -229,12 +229,12 @@ void ElectroSling::controlProcessing(Camera& /*mainCamera*/, Transform& aimer) {
         notWalk();
     else
         drive(*menu);
-    if (transformState == 2 && shootRef)
+    if (transformState == TransformState::TRANSFORMED && shootRef)
         controlWeapons(*menu, aimer);
 }
 
 void ElectroSling::drive(const ControlMenu& menu) {
-    if (transformState != 0) {
+    if (transformState != TransformState::NORMAL) {
         playUnlessCurrent(vroomAnimator.get(), ElectroSlingAnim::VROOM_MUTE);
         notWalk();
         return;

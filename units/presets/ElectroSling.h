@@ -53,7 +53,7 @@ public:
     static constexpr float BALANCING_SPEED = 7.0f;
     static constexpr float DIRECTION_FORCE = 200000.0f;
     static constexpr float DIRECTION_SPEED = 4.0f;
-    static constexpr JointMotor FORWARD_MOTOR{600.0f, 6000.0f, false};
+    static constexpr JointMotor FORWARD_MOTOR{.targetVelocity = 600.0f, .force = 6000.0f, .freeSpin = false};
     static constexpr Vector3 ROTATOR_REST{0.0f, -90.0f, -90.0f};
 
     // Set in the template.
@@ -83,7 +83,14 @@ public:
     Handle<HingeJoint> wheel2Joint;
     Handle<HingeJoint> wheel3Joint;
 
-    // State. state: 0 idle, 1 approach, 2 attack, 5 closing for a move order, 6 driving to it.
+    // The steps of FIGHT.
+    struct FightStep {
+        static constexpr int DECIDE = Step::FIRST;
+        static constexpr int ARMING = 1;
+        static constexpr int ENEMY_HIDDEN = 2; // back to APPROACH after a wait
+    };
+
+    // State. state: PresetBot::State; the move order closes and drives.
     JointMotor forwardMotor;
     float nextTimeToArm = 0.0f;      // scene time
     float timeStartedArming = -1.0f; // scene time; -1 when no arming runs

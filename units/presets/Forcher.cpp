@@ -53,7 +53,7 @@ float Forcher::getAmmoMeter() {
 
 void Forcher::attackCommand(Bot* enemy) {
     overrideEnemy(enemy);
-    state = 0;
+    state = State::IDLE;
 }
 
 void Forcher::updateExtra() {
@@ -82,7 +82,7 @@ void Forcher::takeControlExtra() {
 }
 
 void Forcher::releaseControlExtra() {
-    state = 0;
+    state = State::IDLE;
     if (AudioSource* source = vroomAudioSource.get())
         source->stop();
     unloadPartialLoad();
@@ -118,14 +118,14 @@ void Forcher::AIProcessing() {
     Bot* enemy = closestEnemy();
     const Transform* eye = sight();
     switch (state) {
-    case 0:
+    case State::IDLE:
         processIdle(enemy);
         break;
-    case 1:
+    case State::APPROACH:
         if (eye)
             processApproach(enemy, *eye);
         break;
-    case 2:
+    case State::FIGHT:
         processFight(enemy);
         break;
     default:
@@ -138,35 +138,35 @@ void Forcher::AIProcessing() {
 void Forcher::processFight(Bot* enemy) {
     needToTransform = true;
     const Transform* eye = sight();
-    if (transformState != 2 || !eye)
+    if (transformState != TransformState::TRANSFORMED || !eye)
         return;
     switch (subState) {
-    case 0:
+    case FightStep::AIM:
         if (!enemy) {
-            subState = 1;
+            subState = FightStep::ENEMY_LOST;
             timeInState = Utils::rand(0.5f, 1.5f);
         } else if (Vector3::distance(getPos(), enemy->getPos()) > shootingRange ||
                    !Utils::canSeeEnemy(eye->position(), *enemy)) {
-            state = 1;
-            subState = 0;
+            state = State::APPROACH;
+            subState = ApproachStep::DECIDE;
         } else {
             fireFirst(*enemy, leadPoint(*enemy));
         }
         break;
-    case 1:
+    case FightStep::ENEMY_LOST:
         if (expired(timeInState)) {
-            state = 1;
-            subState = 0;
+            state = State::APPROACH;
+            subState = ApproachStep::DECIDE;
         }
         break;
-    case 2:
-    case 6:
+    case FightStep::RE_ARMING:
+    case FightStep::SALVO_END:
         if (expired(timeInState))
-            subState = 0;
+            subState = FightStep::AIM;
         break;
-    case 3:
-    case 4:
-    case 5:
+    case FightStep::FOLLOW_UP:
+    case FightStep::FOLLOW_UP + 1:
+    case FightStep::FOLLOW_UP + 2:
         fireFollowUp();
         break;
     default:
@@ -179,7 +179,7 @@ void Forcher::fireFirst(Bot& enemy, const Vector3& at) {
     aimAt(at);
     if (!isLoaded(0)) {
         armUp();
-        subState = 2;
+        subState = FightStep::RE_ARMING;
         timeInState = RE_ARM_TIME;
         return;
     }
@@ -190,7 +190,7 @@ void Forcher::fireFirst(Bot& enemy, const Vector3& at) {
         return;
     shoot(0, at, shootingDeviation);
     currentEnemy = Handle<Bot>(&enemy);
-    subState = 3;
+    subState = FightStep::FOLLOW_UP;
     timeInState = SHOT_GAP;
 }
 
@@ -198,7 +198,7 @@ void Forcher::fireFirst(Bot& enemy, const Vector3& at) {
 void Forcher::fireFollowUp() {
     Bot* enemy = currentEnemy.get();
     if (!enemy) { // gone: the salvo ends, and the re-arm tops the launchers up
-        subState = 6;
+        subState = FightStep::SALVO_END;
         timeInState = Utils::rand(0.5f, 1.0f);
         return;
     }
@@ -206,10 +206,10 @@ void Forcher::fireFollowUp() {
     aimAt(at);
     if (!expired(timeInState))
         return;
-    const int slot = subState - 2;
+    const int slot = 1 + subState - FightStep::FOLLOW_UP;
     shoot(slot, at, shootingDeviation);
     ++subState;
-    timeInState = subState == 6 ? Utils::rand(0.5f, 1.0f) : SHOT_GAP;
+    timeInState = subState == FightStep::SALVO_END ? Utils::rand(0.5f, 1.0f) : SHOT_GAP;
 }
 
 void Forcher::shoot(int slot, const Vector3& targetPoint, float deviation) {
@@ -277,12 +277,12 @@ void Forcher::controlProcessing(Camera& /*mainCamera*/, Transform& aimer) {
     takeFormRequest(*menu);
     processTransformation();
     drive(*menu);
-    if (transformState == 2 && sight())
+    if (transformState == TransformState::TRANSFORMED && sight())
         controlWeapons(*menu, aimer);
 }
 
 void Forcher::drive(const ControlMenu& menu) {
-    if (transformState != 0) {
+    if (transformState != TransformState::NORMAL) {
         playUnlessCurrent(vroomAnimator.get(), ForcherAnim::VROOM_MUTE);
         notWalk();
         return;

@@ -59,7 +59,7 @@ public:
     static constexpr float BALANCING_SPEED = 7.0f;
     static constexpr float DIRECTION_FORCE = 50000.0f;
     static constexpr float DIRECTION_SPEED = 4.0f;
-    static constexpr JointMotor FORWARD_MOTOR{900.0f, 3000.0f, false};
+    static constexpr JointMotor FORWARD_MOTOR{.targetVelocity = 900.0f, .force = 3000.0f, .freeSpin = false};
 
     // Set in the template. Slot arrays run from slot 1 at index 0.
     AudioClipRef reloadSound;
@@ -89,7 +89,16 @@ public:
     std::array<Handle<HingeJoint>, 4> wheelHinge;
     Handle<ForceShieldBotComponent> forceShieldBotComponent;
 
-    // State. state: 0 idle, 1 approach, 2 fight, 5 closing for a move order, 6 driving to it.
+    // The steps of FIGHT: the salvo's first shot waits for its aim, the other slots follow a step each.
+    struct FightStep {
+        static constexpr int AIM = Step::FIRST;
+        static constexpr int ENEMY_LOST = 1; // back to APPROACH after a wait
+        static constexpr int RE_ARMING = 2;
+        static constexpr int FOLLOW_UP = 3;                     // slot 1's shot, then slot 2's and 3's
+        static constexpr int SALVO_END = FOLLOW_UP + SLOTS - 1; // a wait after the last shot
+    };
+
+    // State. state: PresetBot::State; the move order closes and drives.
     JointMotor forwardMotor;
     Handle<Bot> currentEnemy; // of the running salvo
     float timeTillArmed = 0.0f;

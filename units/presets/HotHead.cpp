@@ -48,13 +48,13 @@ void HotHead::moveCommand(const Vector3& destinationValue) {
     moveCommandDestination = destinationValue;
     move(destinationValue, true);
     crossFadeLegs(HotHeadAnim::LEGS_RUN, LEGS_FADE);
-    state = 3;
+    state = State::MOVE_ORDER;
 }
 
 void HotHead::attackCommand(Bot* enemy) {
     overrideEnemy(enemy);
-    state = 1;
-    subState = 0;
+    state = State::CHARGE;
+    subState = ChargeStep::REPLAN;
 }
 
 void HotHead::fixedUpdateExtra() {
@@ -73,7 +73,7 @@ void HotHead::takeControlExtra() {
 }
 
 void HotHead::releaseControlExtra() {
-    state = 0;
+    state = State::IDLE;
     setAgentEnabled(true);
 }
 
@@ -116,25 +116,25 @@ Routine HotHead::turnOffJetRoutine() {
 void HotHead::AIProcessing() {
     Bot* enemy = closestEnemy();
     switch (state) {
-    case 0:
+    case State::IDLE:
         setAgentEnabled(true);
         idleMotion();
         if (Transform* aim = bodyRef.get())
             aim->setLocalEulerAngles(Vector3::zero());
         if (enemy) {
-            state = 1;
-            subState = 0;
+            state = State::CHARGE;
+            subState = ChargeStep::REPLAN;
         }
         break;
-    case 1:
+    case State::CHARGE:
         processCharge(enemy);
         break;
-    case 2:
+    case State::AFTER_JUMP:
         processAfterJump(enemy);
         break;
-    case 3:
+    case State::MOVE_ORDER:
         if (Utils::getHozDistance(getPos(), moveCommandDestination) < ORDER_ARRIVAL_DISTANCE)
-            state = 0;
+            state = State::IDLE;
         break;
     default:
         break;
@@ -145,59 +145,59 @@ void HotHead::AIProcessing() {
 
 void HotHead::processCharge(Bot* enemy) {
     if (!enemy) {
-        state = 0;
+        state = State::IDLE;
         return;
     }
     lookAt(*enemy);
-    if (subState == 0)
-        chargeStep(*enemy, HotHeadAnim::LEGS_RUN, 1);
-    else if (subState == 1 && expired(timeInState))
-        subState = 0;
-    if (Vector3::distance(getPos(), enemy->getPos()) >= JUMP_RANGE || transformState != 2 ||
-        now() <= nextTimeCanJump)
+    if (subState == ChargeStep::REPLAN)
+        chargeStep(*enemy, HotHeadAnim::LEGS_RUN, ChargeStep::RUNNING);
+    else if (subState == ChargeStep::RUNNING && expired(timeInState))
+        subState = ChargeStep::REPLAN;
+    if (Vector3::distance(getPos(), enemy->getPos()) >= JUMP_RANGE ||
+        transformState != TransformState::TRANSFORMED || now() <= nextTimeCanJump)
         return;
     const Transform* point = aimPoint(*enemy);
     const Vector3 to = (point ? point->position() : enemy->getPos()) - getPos();
     stop();
     setAgentEnabled(false);
     jump(to.magnitude() > 0.0f ? to.normalized() : Vector3::zero());
-    state = 2;
-    subState = 0;
+    state = State::AFTER_JUMP;
+    subState = AfterJumpStep::PAUSE;
     timeInState = JUMP_PAUSE;
 }
 
 // A pause, a wait, then backing off facing the enemy until far enough or long enough.
 void HotHead::processAfterJump(Bot* enemy) {
     if (!enemy) {
-        state = 0;
+        state = State::IDLE;
         return;
     }
     switch (subState) {
-    case 0:
+    case AfterJumpStep::PAUSE:
         if (expired(timeInState)) {
-            subState = 1;
+            subState = AfterJumpStep::WAIT;
             timeInState = JUMP_WAIT;
         }
         return;
-    case 1:
+    case AfterJumpStep::WAIT:
         if (expired(timeInState)) {
             timeWalkingBackwards = 0.0f;
-            subState = 2;
+            subState = AfterJumpStep::BACK_AWAY;
         }
         return;
-    case 2:
-        chargeStep(*enemy, HotHeadAnim::LEGS_WALK_BACKWARDS, 3);
+    case AfterJumpStep::BACK_AWAY:
+        chargeStep(*enemy, HotHeadAnim::LEGS_WALK_BACKWARDS, AfterJumpStep::BACKING_AWAY);
         break;
     default:
         if (expired(timeInState))
-            subState = 2;
+            subState = AfterJumpStep::BACK_AWAY;
         break;
     }
     lookAt(*enemy);
     timeWalkingBackwards += Time::deltaTime();
     if (Vector3::distance(getPos(), enemy->getPos()) > JUMP_RANGE || timeWalkingBackwards > BACK_AWAY_LIMIT) {
-        state = 1;
-        subState = 0;
+        state = State::CHARGE;
+        subState = ChargeStep::REPLAN;
     }
 }
 
@@ -233,8 +233,11 @@ void HotHead::controlProcessing(Camera& /*mainCamera*/, Transform& /*aimer*/) {
         playUnlessCurrent(legsAnimator.get(), legsState);
     }
     if (Transform* aim = bodyRef.get())
-        aim->setLocalEulerAngles(transformState == 1 || transformState == 2 ? HEAD_DOWN : Vector3::zero());
-    if (menu->Attack1() && transformState == 2 && ready)
+        aim->setLocalEulerAngles(transformState == TransformState::TRANSFORMING ||
+                                         transformState == TransformState::TRANSFORMED
+                                     ? HEAD_DOWN
+                                     : Vector3::zero());
+    if (menu->Attack1() && transformState == TransformState::TRANSFORMED && ready)
         jump(forwardDirHoz());
 }
 

@@ -69,7 +69,25 @@ public:
     Handle<GameObject> footSetterL; // switched on at death
     Handle<GameObject> footSetterR;
 
-    // State. state: 0 idle, 1 charge, 2 after a jump, 3 move order.
+    struct State {
+        static constexpr int IDLE = 0;
+        static constexpr int CHARGE = 1;
+        static constexpr int AFTER_JUMP = 2;
+        static constexpr int MOVE_ORDER = 3;
+    };
+    struct ChargeStep {
+        static constexpr int REPLAN = Step::FIRST;
+        static constexpr int RUNNING = 1;
+    };
+    // A pause, a wait, then backing away facing the enemy, re-planned like the charge.
+    struct AfterJumpStep {
+        static constexpr int PAUSE = Step::FIRST;
+        static constexpr int WAIT = 1;
+        static constexpr int BACK_AWAY = 2;
+        static constexpr int BACKING_AWAY = 3;
+    };
+
+    // State.
     float nextTimeCanJump = 0.0f; // scene time
     float timeWalkingBackwards = 0.0f;
 

@@ -10,6 +10,7 @@
 #include "units/core/BotComponent.h"
 #include "units/core/BotComponentDamageTaker.h"
 #include "units/core/BotDamageTaker.h"
+#include "units/weapons/Damage.h"
 #include "units/weapons/WeaponEffects.h"
 
 #include <algorithm>
@@ -42,19 +43,18 @@ void HotHeadHitMaster::processHit(Transform& hitTransform) {
         return;
     if (!sounded)
         sound();
-    const float d = damage * owner->damageMultiplier;
     if (Block* block = dynamic_cast<Block*>(Utils::getObjectScript(hitTransform));
         firstTime(blocksHit, block))
-        block->damage(d);
+        Damage::hit(block, damage, owner);
     const BotDamageTaker* unitTaker = hitTransform.getComponent<BotDamageTaker>();
     if (Bot* unit = unitTaker ? unitTaker->bot.get() : nullptr; firstTime(botsHit, unit)) {
         WeaponEffects::countStrike(*unit, owner);
-        unit->doDamageCheckFriendlyFire(d, owner);
+        Damage::hit(unit, damage, owner);
     }
     const BotComponentDamageTaker* partTaker = hitTransform.getComponent<BotComponentDamageTaker>();
     if (BotComponent* part = partTaker ? partTaker->botComponent.get() : nullptr;
         firstTime(botComponentsHit, part))
-        part->doDamageCheckFriendlyFire(d, owner);
+        Damage::hit(part, damage, owner);
 }
 
 void HotHeadHitMaster::sound() {

@@ -74,7 +74,7 @@ void Ironfist::deTransformBot() {
 // The walker's bar is the punch's, the turret's the shell's; a wait longer than the bar's scale
 // (an AI punch gap of up to 5 s) reads as empty rather than below it.
 float Ironfist::getAmmoMeter() {
-    if (transformState == 0 || transformState == 3)
+    if (transformState == TransformState::NORMAL || transformState == TransformState::RETURNING)
         return refillMeter(nextTimeFirePunch, TPS_PUNCH_GAP);
     return refillMeter(nextTimeShoot, TPS_SHOT_GAP);
 }
@@ -83,12 +83,12 @@ void Ironfist::moveCommand(const Vector3& destinationValue) {
     moveCommandDestination = destinationValue;
     move(destinationValue, true);
     setMotors(true);
-    state = 5;
+    state = State::TAKING_ORDER_FORM;
 }
 
 void Ironfist::attackCommand(Bot* enemy) {
     overrideEnemy(enemy);
-    state = 0;
+    state = State::IDLE;
 }
 
 void Ironfist::fixedUpdateExtra() {
@@ -113,7 +113,7 @@ void Ironfist::takeControlExtra() {
 void Ironfist::releaseControlExtra() {
     if (AudioSource* source = vroomAudioSource.get())
         source->stop();
-    state = 0;
+    state = State::IDLE;
 }
 
 void Ironfist::walk() {
@@ -168,13 +168,13 @@ void Ironfist::AIProcessing() {
     punchDownTorque = false;
     Bot* enemy = closestEnemy();
     switch (state) {
-    case 0:
+    case State::IDLE:
         processIdle(enemy);
         break;
-    case 1:
+    case State::WALKER_FIGHT:
         processWalkerFight(enemy);
         break;
-    case 2:
+    case State::TURRET_FIGHT:
         processTurretFight(enemy);
         break;
     default:
@@ -186,23 +186,23 @@ void Ironfist::AIProcessing() {
 
 void Ironfist::processWalkerFight(Bot* enemy) {
     needToTransform = false;
-    if (transformState != 0)
+    if (transformState != TransformState::NORMAL)
         return;
     switch (subState) {
-    case 0:
+    case WalkerStep::DECIDE:
         walkerStep(enemy);
         break;
-    case 1:
+    case WalkerStep::WALKING:
         if (expired(timeInState))
-            subState = 0;
+            subState = WalkerStep::DECIDE;
         break;
-    case 2:
+    case WalkerStep::PUNCHING:
         punchStep();
         break;
-    case 3:
+    case WalkerStep::TO_TURRET:
         if (expired(timeInState)) {
-            state = 2;
-            subState = 0;
+            state = State::TURRET_FIGHT;
+            subState = TurretStep::DECIDE;
         }
         break;
     default:
@@ -212,23 +212,23 @@ void Ironfist::processWalkerFight(Bot* enemy) {
 
 void Ironfist::walkerStep(Bot* enemy) {
     if (!enemy) {
-        state = 0;
+        state = State::IDLE;
         return;
     }
     const float d = Vector3::distance(getPos(), enemy->getPos());
     if (d > TURRET_DISTANCE) {
-        subState = 3;
+        subState = WalkerStep::TO_TURRET;
         timeInState = Utils::rand(0.0f, TURRET_DELAY_MAX);
         return;
     }
     if (canPunch(*enemy, d)) {
         firePunch(Utils::rand(PUNCH_GAP_MIN, PUNCH_GAP_MAX));
-        subState = 2;
+        subState = WalkerStep::PUNCHING;
         timeInState = PUNCH_TIME;
         return;
     }
     crossFadeLegs(d > FAST_WALK_DISTANCE ? IronfistAnim::LEGS_WALK_FAST : IronfistAnim::LEGS_WALK);
-    subState = 1;
+    subState = WalkerStep::WALKING;
     timeInState = REPLAN;
     move(enemy->getPos(), true);
 }
@@ -240,7 +240,7 @@ void Ironfist::punchStep() {
     if (timeInState > PUNCH_TIP_FROM && timeInState < PUNCH_TIP_TO)
         punchDownTorque = true;
     if (done)
-        subState = 0;
+        subState = WalkerStep::DECIDE;
 }
 
 bool Ironfist::canPunch(const Bot& enemy, float distance) const {
@@ -262,22 +262,22 @@ void Ironfist::firePunch(float gap) {
 
 void Ironfist::processTurretFight(Bot* enemy) {
     needToTransform = true;
-    if (transformState != 2)
+    if (transformState != TransformState::TRANSFORMED)
         return;
     switch (subState) {
-    case 0:
+    case TurretStep::DECIDE:
         turretStep(enemy);
         break;
-    case 1:
+    case TurretStep::DRIVING:
         if (enemy)
             aimAndFire(*enemy);
         if (expired(timeInState))
-            subState = 0;
+            subState = TurretStep::DECIDE;
         break;
-    case 2:
+    case TurretStep::ENEMY_LOST:
         if (expired(timeInState)) {
-            state = 1;
-            subState = 0;
+            state = State::WALKER_FIGHT;
+            subState = WalkerStep::DECIDE;
         }
         break;
     default:
@@ -288,19 +288,19 @@ void Ironfist::processTurretFight(Bot* enemy) {
 void Ironfist::turretStep(Bot* enemy) {
     if (!enemy) {
         setMotors(false);
-        subState = 2;
+        subState = TurretStep::ENEMY_LOST;
         timeInState = Utils::rand(0.0f, LOST_DELAY_MAX);
         return;
     }
     if (Vector3::distance(getPos(), enemy->getPos()) < WALKER_DISTANCE) {
         setMotors(false);
-        state = 1;
-        subState = 0;
+        state = State::WALKER_FIGHT;
+        subState = WalkerStep::DECIDE;
         return;
     }
     setMotors(true);
     move(enemy->getPos(), true);
-    subState = 1;
+    subState = TurretStep::DRIVING;
     timeInState = REPLAN;
 }
 
@@ -351,12 +351,12 @@ void Ironfist::controlProcessing(Camera& /*mainCamera*/, Transform& aimer) {
     takeFormRequest(*menu);
     processTransformation();
     drive(*menu);
-    const char* engine = transformState != 2 ? IronfistAnim::VROOM_MUTE
-                         : menu->IsMoving()  ? IronfistAnim::VROOM_ON
-                                             : IronfistAnim::VROOM_OFF;
+    const char* engine = transformState != TransformState::TRANSFORMED ? IronfistAnim::VROOM_MUTE
+                         : menu->IsMoving()                            ? IronfistAnim::VROOM_ON
+                                                                       : IronfistAnim::VROOM_OFF;
     playUnlessCurrent(vroomAnimator.get(), engine);
     const Vector3 target = getAimerTarget(aimer);
-    if (transformState == 2)
+    if (transformState == TransformState::TRANSFORMED)
         aimTurret(target);
     if (menu->Attack1())
         controlAttack(target);
@@ -366,29 +366,29 @@ void Ironfist::controlProcessing(Camera& /*mainCamera*/, Transform& aimer) {
 // While the form changes neither the wheels nor the legs are touched.
 void Ironfist::drive(const ControlMenu& menu) {
     const bool moving = menu.IsMoving();
-    if (moving && (transformState == 0 || transformState == 2))
+    if (moving && (transformState == TransformState::NORMAL || transformState == TransformState::TRANSFORMED))
         steerFromPad(menu);
-    if (transformState == 2) {
+    if (transformState == TransformState::TRANSFORMED) {
         if (moving)
             for (HingeJoint* wheel : wheels())
                 if (wheel)
                     wheel->setMotor(forwardMotor);
         setMotors(moving);
-    } else if (transformState == 0) {
+    } else if (transformState == TransformState::NORMAL) {
         playUnlessCurrent(legsAnimator.get(),
                           moving ? IronfistAnim::LEGS_WALK_FAST : IronfistAnim::LEGS_IDLE);
     }
 }
 
 void Ironfist::controlAttack(const Vector3& target) {
-    if (transformState == 2) {
+    if (transformState == TransformState::TRANSFORMED) {
         const Transform* muzzle = missilePos.get();
         if (muzzle && now() > nextTimeShoot &&
             Vector3::angle(muzzle->forward(), target - muzzle->position()) < AIM_TOLERANCE) {
             nextTimeShoot = now() + TPS_SHOT_GAP;
             shoot(target, false);
         }
-    } else if (transformState == 0 && now() > nextTimeFirePunch &&
+    } else if (transformState == TransformState::NORMAL && now() > nextTimeFirePunch &&
                distanceToSomethingCanStandOn < PUNCH_GROUND) {
         firePunch(TPS_PUNCH_GAP);
         timeTorqueStart = now() + TPS_TIP_START;

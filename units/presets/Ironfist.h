@@ -87,7 +87,8 @@ public:
     static constexpr float BALANCING_SPEED = 7.0f;
     static constexpr float DIRECTION_FORCE = 200000.0f;
     static constexpr float DIRECTION_SPEED = 4.0f;
-    static constexpr JointMotor FORWARD_MOTOR{1500.0f, 25000.0f, false};
+    static constexpr JointMotor FORWARD_MOTOR{
+        .targetVelocity = 1500.0f, .force = 25000.0f, .freeSpin = false};
 
     // Set in the template.
     AudioClipRef shootSound;
@@ -123,7 +124,24 @@ public:
     std::vector<Handle<Collider>> toDisableForTrans; // off while the form changes
     Handle<WalkingStandIn> walkingStandIn;           // the legs push only while the feet are down
 
-    // State. state: 0 idle, 1 walker fight, 2 turret fight, 5 changing for a move order, 6 driving to it.
+    // Seen, it fights first on foot, punching, and from further off on its wheels with the turret.
+    struct State : PresetBot::State {
+        static constexpr int WALKER_FIGHT = APPROACH;
+        static constexpr int TURRET_FIGHT = FIGHT;
+    };
+    struct WalkerStep {
+        static constexpr int DECIDE = Step::FIRST;
+        static constexpr int WALKING = 1;
+        static constexpr int PUNCHING = 2;
+        static constexpr int TO_TURRET = 3; // a wait before the turret fight
+    };
+    struct TurretStep {
+        static constexpr int DECIDE = Step::FIRST;
+        static constexpr int DRIVING = 1;    // aiming and firing on the way
+        static constexpr int ENEMY_LOST = 2; // a wait before the walker fight
+    };
+
+    // State. state: State; the move order changes to the wheels and drives.
     JointMotor forwardMotor;
     bool punchDownForce = false;
     bool punchDownTorque = false;

@@ -6,6 +6,7 @@
 #include "units/core/Bot.h"
 #include "units/presets/IronfistExplosionCont.h"
 #include "units/weapons/BattleStats.h"
+#include "units/weapons/Damage.h"
 #include "units/weapons/Explosion2.h"
 
 namespace kx {
@@ -22,7 +23,7 @@ void IronfistExplosionCreator::onEnable() {
         Object::instantiate(*prefab, body->position() + heading * AHEAD, Quaternion::identity());
     const auto* cont = fire.getComponent<IronfistExplosionCont>();
     if (Explosion2* blast = cont ? cont->explosionScript.get() : nullptr; blast && botScript)
-        blast->damage *= botScript->damageMultiplier;
+        blast->damage = Damage::scaled(blast->damage, Damage::multiplier(botScript.get()));
     if (heading != Vector3::zero())
         fire.transform().setForward(heading);
     fire.transform().setParent(owner.get(), true);

@@ -48,12 +48,12 @@ void Luminos::moveCommand(const Vector3& destinationValue) {
     move(destinationValue, true);
     walk();
     stopPlasmaShooting();
-    state = 2;
+    state = State::MOVE_ORDER;
 }
 
 void Luminos::attackCommand(Bot* enemy) {
     overrideEnemy(enemy);
-    state = 0;
+    state = State::IDLE;
 }
 
 void Luminos::startExtra() {
@@ -80,7 +80,7 @@ void Luminos::takeControlExtra() {
 
 void Luminos::releaseControlExtra() {
     stopPlasmaShooting();
-    state = 0;
+    state = State::IDLE;
 }
 
 void Luminos::walk() {
@@ -153,21 +153,21 @@ float Luminos::limitPitch(float localPitch) {
 void Luminos::AIProcessing() {
     Bot* enemy = closestEnemy();
     switch (state) {
-    case 0:
+    case State::IDLE:
         if (Transform* ref = rotatorRef.get())
             ref->setLocalEulerAngles(Vector3::zero());
         idleMotion();
         needToTransform = false;
         if (enemy)
-            state = 1;
+            state = State::ENGAGED;
         break;
-    case 1:
+    case State::ENGAGED:
         processEngaged(enemy);
         break;
-    case 2:
+    case State::MOVE_ORDER:
         needToTransform = false;
         if (Utils::getHozDistance(getPos(), moveCommandDestination) < ARRIVAL_DISTANCE)
-            state = 0;
+            state = State::IDLE;
         break;
     default:
         break;
@@ -181,7 +181,7 @@ void Luminos::processEngaged(Bot* enemy) {
         notWalk();
         timeNoEnemy += Time::deltaTime();
         if (timeNoEnemy > timeNoEnemyToIdle) {
-            state = 0;
+            state = State::IDLE;
             stopPlasmaShooting();
         }
         return;
@@ -203,7 +203,7 @@ void Luminos::processEngaged(Bot* enemy) {
 bool Luminos::beamCanFire(const Bot& enemy, float distance) const {
     const PlasmaBeam* beam = plasmaBeam.get();
     const Transform* point = aimPoint(enemy);
-    if (transformState != 2 || distance >= shootingRange || !beam || !point)
+    if (transformState != TransformState::TRANSFORMED || distance >= shootingRange || !beam || !point)
         return false;
     const Vector3 from = beam->transform().position();
     const Vector3 along = beam->transform().forward();
@@ -213,10 +213,10 @@ bool Luminos::beamCanFire(const Bot& enemy, float distance) const {
 
 // Stand and face it when near, in range and seen from the muzzle; else walk up to it.
 void Luminos::processMovement(const Bot& enemy, float distance) {
-    if (movementState == 1) {
+    if (movementState == MovementState::HOLD) {
         timeInMovementState += Time::deltaTime();
         if (timeInMovementState > MOVEMENT_HOLD)
-            movementState = 0;
+            movementState = MovementState::CHOOSE;
         return;
     }
     const PlasmaBeam* beam = plasmaBeam.get();
@@ -228,7 +228,7 @@ void Luminos::processMovement(const Bot& enemy, float distance) {
         move(enemy.getPos(), false);
         notWalk();
     }
-    movementState = 1;
+    movementState = MovementState::HOLD;
     timeInMovementState = 0.0f;
 }
 
@@ -249,7 +249,7 @@ void Luminos::controlProcessing(Camera& /*mainCamera*/, Transform& aimer) {
     const Animator* a = rotator.get();
     if (Transform* motion = motionTarget.get(); motion && a && a->isCurrentState(LuminosAnim::ROTATOR_SHOOT))
         motion->setPosition(target);
-    if (menu->Attack1() && transformState == 2 && timeTillCanShoot < 0.0f)
+    if (menu->Attack1() && transformState == TransformState::TRANSFORMED && timeTillCanShoot < 0.0f)
         shoot();
 }
 

@@ -91,8 +91,19 @@ public:
     Handle<Animator> legsAnimator; // "LegsIdle", "LegsWalk"
     Handle<AudioSource> powerUpSound;
 
-    // State. state: 0 idle, 1 engaged, 2 move order.
-    int movementState = 0; // 0 choose, 1 hold the choice
+    struct State {
+        static constexpr int IDLE = 0;
+        static constexpr int ENGAGED = 1;
+        static constexpr int MOVE_ORDER = 2;
+    };
+    // The walk while ENGAGED.
+    struct MovementState {
+        static constexpr int CHOOSE = 0;
+        static constexpr int HOLD = 1; // the choice
+    };
+
+    // State.
+    int movementState = MovementState::CHOOSE;
     float timeInMovementState = 0.0f;
     float timeNoEnemyToIdle = 0.0f;
     float timeNoEnemy = 0.0f;

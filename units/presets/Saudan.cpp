@@ -11,6 +11,7 @@
 #include "units/perception/EnemyDetector.h"
 #include "units/presets/SaudanAimerScript.h"
 #include "units/weapons/BattleStats.h"
+#include "units/weapons/Damage.h"
 #include "units/weapons/Explosion.h"
 #include "units/weapons/GuidedMissile.h"
 
@@ -55,12 +56,12 @@ float Saudan::getAmmoMeter() {
 void Saudan::moveCommand(const Vector3& destinationValue) {
     moveCommandDestination = destinationValue;
     move(destinationValue, true);
-    state = 5;
+    state = State::TAKING_ORDER_FORM;
 }
 
 void Saudan::attackCommand(Bot* enemy) {
     overrideEnemy(enemy);
-    state = 0;
+    state = State::IDLE;
 }
 
 void Saudan::killExtra() {
@@ -98,13 +99,13 @@ void Saudan::setShieldsSolid(bool on) {
 void Saudan::AIProcessing() {
     Bot* enemy = closestEnemy();
     switch (state) {
-    case 0:
+    case State::IDLE:
         processIdle(enemy);
         break;
-    case 1:
+    case State::APPROACH:
         approach(enemy);
         break;
-    case 2:
+    case State::FIGHT:
         fight(enemy);
         break;
     default:
@@ -119,31 +120,31 @@ void Saudan::AIProcessing() {
 void Saudan::approach(Bot* enemy) {
     needToTransform = false;
     if (!enemy) {
-        state = 0;
+        state = State::IDLE;
         return;
     }
-    if (transformState != 0)
+    if (transformState != TransformState::NORMAL)
         return;
     switch (subState) {
-    case 0:
+    case ApproachStep::DECIDE:
         if (Vector3::distance(getPos(), enemy->getPos()) > shootingRange) {
-            subState = 1;
+            subState = ApproachStep::ON_THE_WAY;
             timeInState = WALK_REPLAN;
             walk();
             move(enemy->getPos(), true);
         } else {
-            subState = 2;
+            subState = ApproachStep::FIRE_DELAY;
             timeInState = Utils::rand(0.0f, FIRE_DELAY_MAX);
         }
         break;
-    case 1:
+    case ApproachStep::ON_THE_WAY:
         if (expired(timeInState))
-            subState = 0;
+            subState = ApproachStep::DECIDE;
         break;
-    case 2:
+    case ApproachStep::FIRE_DELAY:
         if (expired(timeInState)) {
-            state = 2;
-            subState = 0;
+            state = State::FIGHT;
+            subState = FightStep::FIRE;
         }
         break;
     default:
@@ -154,12 +155,12 @@ void Saudan::approach(Bot* enemy) {
 // Open, a salvo whenever reloaded; closes again once the enemy is gone or well out of range.
 void Saudan::fight(Bot* enemy) {
     needToTransform = true;
-    if (transformState != 2)
+    if (transformState != TransformState::TRANSFORMED)
         return;
-    if (subState == 1) {
+    if (subState == FightStep::ENEMY_GONE) {
         if (expired(timeInState)) {
-            state = 1;
-            subState = 0;
+            state = State::APPROACH;
+            subState = ApproachStep::DECIDE;
         }
         return;
     }
@@ -170,7 +171,7 @@ void Saudan::fight(Bot* enemy) {
         fireSalvo(targets);
     }
     if (!enemy || Vector3::distance(getPos(), enemy->getPos()) > shootingRange + RANGE_SLACK) {
-        subState = 1;
+        subState = FightStep::ENEMY_GONE;
         timeInState = Utils::rand(0.0f, CLOSE_DELAY_MAX);
     }
 }
@@ -212,7 +213,7 @@ void Saudan::controlProcessing(Camera& /*mainCamera*/, Transform& /*aimer*/) {
         return;
     takeFormRequest(*menu);
     processTransformation();
-    if (transformState == 0) {
+    if (transformState == TransformState::NORMAL) {
         const char* legsState = SaudanAnim::IDLE;
         if (menu->IsMoving()) {
             legsState = SaudanAnim::WALK;
@@ -220,7 +221,7 @@ void Saudan::controlProcessing(Camera& /*mainCamera*/, Transform& /*aimer*/) {
         }
         playUnlessCurrent(legsAnimator.get(), legsState);
     }
-    if (transformState != 2 || !menu->Attack1() || now() <= nextTimeCanShoot)
+    if (transformState != TransformState::TRANSFORMED || !menu->Attack1() || now() <= nextTimeCanShoot)
         return;
     if (Transform* target = aimedTarget()) {
         nextTimeCanShoot = now() + TPS_RELOAD;
@@ -258,7 +259,7 @@ std::vector<GuidedMissile*> Saudan::launchMissiles() {
                            ForceMode::Impulse);
         missile->owner = Handle<Transform>(transform());
         if (Explosion* blast = missile->explosion.get()) {
-            blast->damage *= damageMultiplier;
+            blast->damage = Damage::scaled(blast->damage, damageMultiplier);
             blast->owner = Handle<Transform>(transform());
         }
     }

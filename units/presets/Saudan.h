@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/animation/Animator.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Handle.h"
 #include "platform/math/Vector3.h"
@@ -11,7 +12,6 @@
 
 namespace kx {
 
-class Animator;
 class Collider;
 class GameObject;
 class GuidedMissile;
@@ -79,7 +79,16 @@ public:
     Handle<Transform> fixedTarget; // free marker: the salvo follows it when aimed at no unit
     std::vector<Handle<Collider>> shieldColls;
 
-    // State. state: 0 idle, 1 approach, 2 fire, 5 closing for a move order, 6 walking to it.
+    // Its own approach walks, then pauses before it opens to fire.
+    struct ApproachStep : PresetBot::ApproachStep {
+        static constexpr int FIRE_DELAY = 2;
+    };
+    struct FightStep {
+        static constexpr int FIRE = Step::FIRST;
+        static constexpr int ENEMY_GONE = 1; // gone or well out of range: a wait before the approach
+    };
+
+    // State. state: PresetBot::State; the move order closes and walks.
     float nextTimeCanShoot = 0.0f; // scene time
 
     void transformBot() override;
@@ -100,7 +109,7 @@ public:
     void fixedUpdateExtra() override;
     void activateForBattleExtraExtra() override { setShieldsSolid(true); }
     void takeControlExtra() override { stop(); }
-    void releaseControlExtra() override { state = 0; }
+    void releaseControlExtra() override { state = State::IDLE; }
     float stationaryHeightToGround() override { return STATIONARY_HEIGHT; }
     bool loseBalancingDueToHeight() override { return true; }
     void walk() override;
@@ -118,7 +127,7 @@ protected:
 private:
     void approach(Bot* enemy);
     void fight(Bot* enemy);
-    // State 5 waits for the walking form, state 6 walks to the order's destination.
+    // TAKING_ORDER_FORM waits for the walking form, FOLLOWING_ORDER walks to the order's destination.
     // One target per launcher: the visible enemies nearest first by their base health, the rest at
     // the main enemy. False when any launcher would be left without one.
     bool assignAITargets(Bot* enemy, std::array<Transform*, LAUNCHERS>& targets) const;

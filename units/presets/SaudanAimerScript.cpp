@@ -54,14 +54,14 @@ void SaudanAimerScript::look() {
 
 void SaudanAimerScript::showChange() {
     Animator* animator = aimerAnimator.get();
-    if (state == 1 && hitBot) {
+    if (state == State::SHOWING_MISS && hitBot) {
         if (animator)
             animator->crossFade(SaudanAimerAnim::HIT, FADE);
-        state = 2;
-    } else if (state == 2 && !hitBot) {
+        state = State::SHOWING_HIT;
+    } else if (state == State::SHOWING_HIT && !hitBot) {
         if (animator)
             animator->crossFade(SaudanAimerAnim::MISS, FADE);
-        state = 1;
+        state = State::SHOWING_MISS;
     }
 }
 

@@ -27,9 +27,15 @@ public:
 
     Handle<Animator> aimerAnimator; // set in the template: "AimerHit", "AimerMiss"
 
+    struct State {
+        static constexpr int NOT_ENABLED = 0;
+        static constexpr int SHOWING_MISS = 1;
+        static constexpr int SHOWING_HIT = 2;
+    };
+
     // State.
     RaycastHit hit;
-    int state = 0; // 1 showing a miss, 2 showing a hit
+    int state = State::NOT_ENABLED;
     static inline Handle<SaudanAimerScript> instance;
     Vector3 shootTarget; // the world point under the aimer
     Handle<Bot> hitBot;  // the unit under it, or none
@@ -40,7 +46,7 @@ public:
     static Bot* getHitBot();
 
     void awake() override { instance = Handle<SaudanAimerScript>(this); }
-    void onEnable() override { state = 1; }
+    void onEnable() override { state = State::SHOWING_MISS; }
     void update() override;
 
 private:

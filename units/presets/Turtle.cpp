@@ -70,12 +70,12 @@ void Turtle::fixedUpdateExtra() {
 void Turtle::takeControlExtra() {
     stop();
     TPS_bulletsToShoot = 0;
-    attackState = 0;
+    attackState = AttackState::READY;
 }
 
 void Turtle::releaseControlExtra() {
-    state = 0;
-    attackState = 0;
+    state = State::IDLE;
+    attackState = AttackState::READY;
 }
 
 void Turtle::walk() {
@@ -96,13 +96,13 @@ void Turtle::moveCommand(const Vector3& destinationValue) {
     moveCommandDestination = destinationValue;
     move(destinationValue, true);
     setLegsAnimation(TurtleAnim::LEGS_WALK, 0.5f, Utils::rand(0.0f, 1.0f));
-    state = 2;
+    state = State::MOVE_ORDER;
 }
 
 void Turtle::attackCommand(Bot* enemy) {
     overrideEnemy(enemy);
-    state = 1;
-    movementState = 0;
+    state = State::ENGAGED;
+    movementState = MovementState::CHOOSE;
 }
 
 void Turtle::AIProcessing() {
@@ -115,22 +115,22 @@ void Turtle::AIProcessing() {
 
 void Turtle::processMovement(Bot* enemy) {
     switch (state) {
-    case 2:
+    case State::MOVE_ORDER:
         if (Utils::getHozDistance(getPos(), moveCommandDestination) < ARRIVAL_DISTANCE)
-            state = 0;
+            state = State::IDLE;
         break;
-    case 1:
+    case State::ENGAGED:
         processEngaged(enemy);
         break;
-    case 0:
+    case State::IDLE:
         if (Transform* turret = upperBodyRef.get())
             turret->setLocalEulerAngles(Vector3::zero());
         if (Transform* guns = gunDirRef.get())
             guns->setLocalEulerAngles(Vector3::zero());
         idleMotion();
         if (enemy) {
-            state = 1;
-            movementState = 0;
+            state = State::ENGAGED;
+            movementState = MovementState::CHOOSE;
         }
         break;
     default:
@@ -155,7 +155,7 @@ void Turtle::standStill() {
 }
 
 void Turtle::processAttack(Bot* enemy) {
-    if (attackState == 1) {
+    if (attackState == AttackState::BURST) {
         nextTimeForBullet -= dt();
         if (nextTimeForBullet <= 0.0f)
             fireAIBullet();
@@ -167,7 +167,7 @@ void Turtle::processAttack(Bot* enemy) {
     attackPoint = Handle<Transform>(aimPoint(*enemy));
     if (Animator* rotator = gunRotatorAnimator.get())
         rotator->play(TurtleAnim::SHOOT);
-    attackState = 1;
+    attackState = AttackState::BURST;
     nextTimeForBullet = 0.0f;
     bulletsShot = 0;
     shooterToUse = 1;
@@ -186,13 +186,13 @@ void Turtle::fireAIBullet() {
     ++bulletsShot;
     shooterToUse = nextGun(shooterToUse);
     if (bulletsShot >= BURST_BULLETS)
-        attackState = 0;
+        attackState = AttackState::READY;
 }
 
 bool Turtle::canStartBurst(Bot& enemy) const {
     const Transform* eye = shootPoint1.get();
     const Transform* point = aimPoint(enemy);
-    if (transformState != 2 || now() <= nextTimeCanShoot || !eye || !point)
+    if (transformState != TransformState::TRANSFORMED || now() <= nextTimeCanShoot || !eye || !point)
         return false;
     if (Vector3::distance(getPos(), enemy.getPos()) >= shootingRange)
         return false;
@@ -228,14 +228,14 @@ void Turtle::controlLegs(const ControlMenu& menu) {
     std::string legs = TurtleAnim::LEGS_IDLE;
     if (menu.IsMoving()) {
         steerFromPad(menu);
-        legs = transformState == 0 ? TurtleAnim::LEGS_WALK_FAST : TurtleAnim::LEGS_WALK;
+        legs = transformState == TransformState::NORMAL ? TurtleAnim::LEGS_WALK_FAST : TurtleAnim::LEGS_WALK;
     }
     setLegsAnimation(legs, 0.5f, Utils::rand(0.0f, 1.0f));
 }
 
 void Turtle::startTPSBurst(const Vector3& target) {
     const Transform* eye = shootPoint1.get();
-    if (transformState != 2 || !eye ||
+    if (transformState != TransformState::TRANSFORMED || !eye ||
         !Utils::isShootingAngleGood(eye->position(), eye->forward(), target, AIM_TOLERANCE) ||
         now() <= nextTimeCanShoot)
         return;

@@ -43,15 +43,15 @@ public:
     static constexpr float CLOSE_RANGE = 20.0f;
     static constexpr float STAND_CHANCE = 0.3f;
     static constexpr float ARRIVAL_DISTANCE = 1.0f;
-    static constexpr SkirmishSettings SKIRMISH{{10.0f, 15.0f, 3.0f},
-                                               {5.0f, 10.0f, 7.0f},
-                                               {-5.0f, 5.0f, 7.0f},
-                                               CLOSE_RANGE,
-                                               STAND_CHANCE,
-                                               ARRIVAL_DISTANCE,
-                                               2.0f,
-                                               4.0f,
-                                               1.0f};
+    static constexpr SkirmishSettings SKIRMISH{.far = {.aheadMin = 10.0f, .aheadMax = 15.0f, .aside = 3.0f},
+                                               .mid = {.aheadMin = 5.0f, .aheadMax = 10.0f, .aside = 7.0f},
+                                               .close = {.aheadMin = -5.0f, .aheadMax = 5.0f, .aside = 7.0f},
+                                               .closeRange = CLOSE_RANGE,
+                                               .standChance = STAND_CHANCE,
+                                               .arrival = ARRIVAL_DISTANCE,
+                                               .holdMin = 2.0f,
+                                               .holdMax = 4.0f,
+                                               .lostWaitMax = 1.0f};
     static constexpr float OPEN_DELAY_MAX = 0.5f;  // after first sight
     static constexpr float CLOSE_DELAY_MAX = 1.0f; // after the enemy is lost
     // Balancing and steering, every physics step.
@@ -75,9 +75,14 @@ public:
     Handle<Transform> shootPoint3;
     Handle<Transform> dirRef; // for choosing walk destinations
 
-    // State.
-    // state: 0 idle, 1 engaged, 2 following a move order.
-    int attackState = 0; // AI burst: 0 ready, 1 running
+    // The AI's burst.
+    struct AttackState {
+        static constexpr int READY = 0;
+        static constexpr int BURST = 1;
+    };
+
+    // State. state: SkirmishBot::State.
+    int attackState = AttackState::READY;
     float nextTimeForBullet = 0.0f;
     int bulletsShot = 0;
     int shooterToUse = 0;
@@ -119,7 +124,7 @@ protected:
     float transformTime() const override { return TRANSFORM_TIME; }
     float deTransformTime() const override { return DETRANSFORM_TIME; }
     // Open, a running burst keeps it open.
-    bool canStartDeTransforming() const override { return attackState == 0; }
+    bool canStartDeTransforming() const override { return attackState == AttackState::READY; }
     void skirmishWalk(bool slow) override;
     void standStill() override;
 

@@ -8,13 +8,14 @@
 #include "platform/physics/Rigidbody.h"
 #include "sandbox/SandboxMainScript.h"
 #include "units/core/Bot.h"
+#include "units/weapons/Damage.h"
 #include "units/weapons/WeaponEffects.h"
 
 namespace kx {
 
 void Bullet::init(Bot& shooter) {
     shotter = Handle<Bot>(&shooter);
-    damage *= shooter.damageMultiplier;
+    damage = Damage::scaled(damage, Damage::multiplier(&shooter));
 }
 
 Bot* Bullet::getShotter() const {
@@ -47,7 +48,7 @@ void Bullet::hitTarget() {
     WeaponEffects::playSound(hitMetalSound, HIT_SOUND_VOLUME, hit.point);
     GameObject* effect = hitMetalEffect ? &Object::instantiate(*hitMetalEffect, transform(), false) : nullptr;
     WeaponEffects::countStrike(collider, shotter.get());
-    WeaponEffects::damageHit(collider, damage, shotter.get());
+    Damage::hit(collider, damage, shotter.get(), {.scaledAtLaunch = true});
     Rigidbody* body = Utils::getRigidBody(collider.transform());
     if (body)
         body->addForceAtPosition(transform().forward() * hitForce, hit.point, ForceMode::Impulse);

@@ -12,6 +12,7 @@
 #include "units/core/BotComponentDamageTaker.h"
 #include "units/core/BotDamageTaker.h"
 #include "units/weapons/BattleStats.h"
+#include "units/weapons/Damage.h"
 #include "units/weapons/ExplosiveTrigger.h"
 #include "units/weapons/WeaponEffects.h"
 
@@ -102,10 +103,10 @@ Routine Explosion::endOfLife() {
 }
 
 void Explosion::damageAll() {
-    for (const BlockEntry& entry : affectedBlocks)
-        if (Block* block = entry.block.get())
-            block->damage(entry.damage);
     Bot* attacker = WeaponEffects::ownerBot(owner.get());
+    // A block's share was taken, fall-off included, when the blast first met it.
+    for (const BlockEntry& entry : affectedBlocks)
+        Damage::hit(entry.block.get(), entry.damage, attacker, {.scaledAtLaunch = true});
     for (const Entry<Bot>& entry : affectedBots)
         if (const Bot* unit = entry.target.get();
             unit && unit->isAlive() && Bot::hitCounts(unit->getTeam(), attacker)) {
@@ -125,10 +126,8 @@ void Explosion::damageEach(const std::vector<Entry<T>>& entries, Bot* attacker) 
         const float f = falloff(collider ? collider->transform().position() : entry.touched.lastPosition);
         if (!target || f <= 0.0f)
             continue;
-        if (friendlyFire)
-            target->doDamage(f * damage, attacker);
-        else
-            target->doDamageCheckFriendlyFire(f * damage, attacker);
+        Damage::hit(target, damage, attacker,
+                    {.scale = f, .scaledAtLaunch = true, .ignoreTeams = friendlyFire});
         push(collider, f);
     }
 }

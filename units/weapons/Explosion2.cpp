@@ -10,6 +10,7 @@
 #include "units/core/BotComponent.h"
 #include "units/core/BotComponentDamageTaker.h"
 #include "units/core/BotDamageTaker.h"
+#include "units/weapons/Damage.h"
 #include "units/weapons/WeaponEffects.h"
 
 #include <algorithm>
@@ -49,16 +50,16 @@ void Explosion2::onTriggerEnter(Collider& other) {
     if (ownerTransform && other.transform().isChildOf(*ownerTransform))
         return;
     Bot* attacker = WeaponEffects::ownerBot(ownerTransform);
-    hitBlock(other);
+    hitBlock(other, attacker);
     hitUnit(other, attacker);
     hitPart(other, attacker);
 }
 
-void Explosion2::hitBlock(Collider& other) {
+void Explosion2::hitBlock(Collider& other, Bot* attacker) {
     auto* block = dynamic_cast<Block*>(Utils::getObjectScript(other.transform()));
     if (!firstTime(blocks, block))
         return;
-    block->damage(damage);
+    Damage::hit(block, damage, attacker, {.scaledAtLaunch = true});
     pushAway(other.attachedRigidbody());
 }
 
@@ -80,7 +81,7 @@ void Explosion2::hitUnit(Collider& other, Bot* attacker) {
         }
     }
     WeaponEffects::countStrike(*unit, attacker);
-    unit->doDamageCheckFriendlyFire(damage, attacker);
+    Damage::hit(unit, damage, attacker, {.scaledAtLaunch = true});
     pushAway(nearest);
 }
 
@@ -89,7 +90,7 @@ void Explosion2::hitPart(Collider& other, Bot* attacker) {
     BotComponent* part = taker ? taker->botComponent.get() : nullptr;
     if (!firstTime(affectedBotComponents, part))
         return;
-    part->doDamageCheckFriendlyFire(damage, attacker);
+    Damage::hit(part, damage, attacker, {.scaledAtLaunch = true});
     pushAway(other.attachedRigidbody());
 }
 

@@ -34,7 +34,7 @@ public:
     void onTriggerEnter(Collider& other) override;
 
 private:
-    void hitBlock(Collider& other);
+    void hitBlock(Collider& other, Bot* attacker);
     void hitUnit(Collider& other, Bot* attacker);
     void hitPart(Collider& other, Bot* attacker);
     void pushAway(Rigidbody* body) const;

@@ -5,6 +5,7 @@
 #include "platform/core/Transform.h"
 #include "sandbox/SandboxMainScript.h"
 #include "units/weapons/BattleStats.h"
+#include "units/weapons/Damage.h"
 #include "units/weapons/Explosion.h"
 #include "units/weapons/WeaponEffects.h"
 
@@ -21,7 +22,7 @@ void ExplosiveBullet::setOwner(Transform& ownerTransform) {
 void ExplosiveBullet::init(Transform& ownerTransform, float damageMultiplier) {
     setOwner(ownerTransform);
     if (Explosion* blast = explosionScript.get())
-        blast->damage *= damageMultiplier;
+        blast->damage = Damage::scaled(blast->damage, damageMultiplier);
 }
 
 void ExplosiveBullet::init2(Transform& ownerTransform, float damage, float force) {

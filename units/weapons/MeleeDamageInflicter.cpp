@@ -8,6 +8,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "units/core/Bot.h"
+#include "units/weapons/Damage.h"
 
 #include <algorithm>
 
@@ -34,7 +35,7 @@ void MeleeDamageInflicter::onCollisionEnter(const Collision& collision) {
     if (!enemy || std::find(enemiesHit.begin(), enemiesHit.end(), enemy) != enemiesHit.end())
         return;
     enemiesHit.emplace_back(enemy);
-    enemy->doDamageCheckFriendlyFire(damage * owner->damageMultiplier, owner);
+    Damage::hit(enemy, damage, owner);
     if (ParticleSystem* effect = hitEffect.get()) {
         if (collision.contactCount() > 0)
             effect->transform().setPosition(collision.getContact(0).point);

@@ -9,6 +9,7 @@
 #include "sandbox/SandboxMainScript.h"
 #include "units/core/Bot.h"
 #include "units/weapons/BattleStats.h"
+#include "units/weapons/Damage.h"
 #include "units/weapons/WeaponEffects.h"
 
 namespace kx {
@@ -16,7 +17,7 @@ namespace kx {
 void SolidProjectile::init(Bot* shotterUnit, Transform& ownerTransform, float damageMultiplier) {
     shotter = Handle<Bot>(shotterUnit);
     owner = Handle<Transform>(&ownerTransform);
-    damage *= damageMultiplier;
+    damage = Damage::scaled(damage, damageMultiplier);
     BattleStats::countShot();
 }
 
@@ -58,7 +59,7 @@ void SolidProjectile::stick(const RaycastHit& landing, GameObject* mark, const A
         mark->transform().setParent(ground ? owner.get() : &collider.transform(), true);
     }
     WeaponEffects::countStrike(collider, shotter.get());
-    WeaponEffects::damageHit(collider, damage, shotter.get());
+    Damage::hit(collider, damage, shotter.get(), {.scaledAtLaunch = true});
     if (Rigidbody* body = landing.rigidbody)
         body->addForce(transform().forward() * force, ForceMode::Impulse);
     Object::destroy(gameObject());

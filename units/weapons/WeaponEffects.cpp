@@ -3,16 +3,12 @@
 #include "foundation/audio/AudioMaster.h"
 #include "foundation/audio/ShortSoundsPlayer.h"
 #include "foundation/core/TimedDestroyer.h"
-#include "foundation/core/Utils.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/effects/ParticleSystem.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
-#include "sandbox/Block.h"
 #include "units/core/Bot.h"
-#include "units/core/BotComponent.h"
-#include "units/core/BotComponentDamageTaker.h"
 #include "units/core/BotDamageTaker.h"
 #include "units/weapons/BattleStats.h"
 
@@ -31,11 +27,6 @@ float WeaponEffects::lookAhead(const Vector3& origin, const Vector3& direction, 
     return LOOK_AHEAD_REACH;
 }
 
-void WeaponEffects::damageHit(const Collider& collider, float damage, Bot* attacker) {
-    damageBlock(collider.transform(), damage);
-    damageMarked(collider.gameObject(), damage, attacker);
-}
-
 void WeaponEffects::countStrike(const Collider& collider, const Bot* shooter) {
     if (const auto* taker = collider.gameObject().getComponent<BotDamageTaker>())
         if (const Bot* unit = taker->bot.get())
@@ -45,20 +36,6 @@ void WeaponEffects::countStrike(const Collider& collider, const Bot* shooter) {
 void WeaponEffects::countStrike(const Bot& victim, const Bot* shooter) {
     if (victim.isAlive() && Bot::hitCounts(victim.getTeam(), shooter))
         BattleStats::countHit();
-}
-
-void WeaponEffects::damageBlock(const Transform& hitTransform, float damage) {
-    if (auto* block = dynamic_cast<Block*>(Utils::getObjectScript(hitTransform)))
-        block->damage(damage);
-}
-
-void WeaponEffects::damageMarked(const GameObject& hitObject, float damage, Bot* attacker) {
-    if (const auto* taker = hitObject.getComponent<BotDamageTaker>())
-        if (Bot* unit = taker->bot.get())
-            unit->doDamageCheckFriendlyFire(damage, attacker);
-    if (const auto* taker = hitObject.getComponent<BotComponentDamageTaker>())
-        if (BotComponent* part = taker->botComponent.get())
-            part->doDamageCheckFriendlyFire(damage, attacker);
 }
 
 Vector3 WeaponEffects::awayFrom(const Vector3& centre, const Vector3& point) {

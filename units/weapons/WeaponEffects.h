@@ -13,8 +13,9 @@ class ParticleSystem;
 class TimedDestroyer;
 class Transform;
 
-// What every shot, blast and fuse does the same way: where a shot lands, whom a hit damages, how a
-// blast pushes, and how a spent missile hands its explosion and trail to its unit.
+// What every shot, blast and fuse does the same way: where a shot lands, which strikes count as
+// hits, how a blast pushes, and how a spent missile hands its explosion and trail to its unit.
+// The damage itself goes through Damage.
 class WeaponEffects {
 public:
     static constexpr float LOOK_AHEAD_REACH = 1000.0f;
@@ -26,14 +27,10 @@ public:
     // A shot is there when the hit lies nearer than one and a half frames of flight.
     static bool arrives(float hitDistance, float speed, float dt) { return hitDistance < speed * dt * 1.5f; }
 
-    // The block the collider belongs to, then the unit and the unit part its own object marks.
-    static void damageHit(const Collider& collider, float damage, Bot* attacker);
     // For the battle's statistics: a strike on the collider counts as a hit when it belongs to a
     // living unit that the shooter may hurt.
     static void countStrike(const Collider& collider, const Bot* shooter);
     static void countStrike(const Bot& victim, const Bot* shooter);
-    static void damageBlock(const Transform& hitTransform, float damage);
-    static void damageMarked(const GameObject& hitObject, float damage, Bot* attacker);
 
     // The unit vector from centre to point; zero when the two are 1e-5 or less apart.
     static Vector3 awayFrom(const Vector3& centre, const Vector3& point);

@@ -106,6 +106,57 @@ TEST_F(FileSystemTest, RootsAreNormalizedWithoutTrailingSlash) {
     FileSystem::setDataPath(previousData);
 }
 
+TEST_F(FileSystemTest, DataPathIsTheNamedFolderElseTheOneFoundFromTheBinary) {
+    const std::string tree = root + "/tree";
+    const std::string installed =
+        (fs::path(tree) / "bin" / FileSystem::installedDataFromBinary()).lexically_normal().string();
+    const std::string installedBinary = tree + "/bin/kranix";
+    const std::string buildTreeBinary = tree + "/app/kranix";
+    struct Case {
+        const char* what;
+        std::vector<std::string> folders = {};
+        std::string file = {}; // a plain file in a data folder's place
+        std::string executable;
+        std::string named = {};
+        std::string found;
+    };
+    const Case cases[] = {
+        {.what = "named, even when missing",
+         .folders = {installed},
+         .executable = installedBinary,
+         .named = tree + "/named",
+         .found = tree + "/named"},
+        {.what = "installed", .folders = {installed}, .executable = installedBinary, .found = installed},
+        {.what = "installed before a data/ beside the binary",
+         .folders = {installed, tree + "/bin/data"},
+         .executable = installedBinary,
+         .found = installed},
+        {.what = "build tree",
+         .folders = {tree + "/app/data"},
+         .executable = buildTreeBinary,
+         .found = tree + "/app/data"},
+        {.what = "a file is no data folder",
+         .file = tree + "/app/data",
+         .executable = buildTreeBinary,
+         .found = "data"},
+        {.what = "nothing beside the binary", .executable = buildTreeBinary, .found = "data"},
+        {.what = "binary unknown", .folders = {installed}, .executable = "", .found = "data"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(tree);
+        for (const std::string& folder : c.folders)
+            fs::create_directories(folder);
+        // The binary is there, as it is when it runs.
+        for (const std::string& file : {c.file, c.executable}) {
+            if (file.empty())
+                continue;
+            fs::create_directories(fs::path(file).parent_path());
+            std::ofstream(file) << "x";
+        }
+        EXPECT_EQ(FileSystem::findDataPath(c.named, c.executable), c.found) << c.what;
+    }
+}
+
 TEST_F(FileSystemTest, BackslashPathsReachTheSameFiles) {
     FileSystem::setPersistentDataPath(root);
     const std::string mapPath = FileSystem::persistentDataPath() + "\\User Maps\\\\arena.map";

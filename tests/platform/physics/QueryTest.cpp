@@ -104,6 +104,56 @@ TEST(QueryTest, LayerMaskSelectsTheLayersHit) {
     EXPECT_EQ(names(Physics::overlapSphere({3, 0, 0}, 2, 1 << 2)), std::vector<std::string>{"far"});
 }
 
+// One ray asked with several masks gives each the hit a ray of its own would: layers, triggers,
+// a body's parts on different layers, a trigger nearer than what is solid, a collider holding the
+// start, and a query that finds nothing.
+TEST(QueryTest, SeveralQueriesOnOneRayEachGetTheirOwnHit) {
+    Engine engine;
+    Physics::setQueriesHitTriggers(true);
+    box("start", {0, 0, 0}, {1, 1, 1}).setLayer(4); // holds the ray's start
+    GameObject& zone = box("zone", {2, 0, 0});
+    zone.setLayer(3);
+    zone.getComponent<BoxCollider>()->setTrigger(true);
+    GameObject& robot = GameObject::create("robot");
+    robot.transform().setPosition({5, 0, 0});
+    body(robot).setUseGravity(false);
+    GameObject& armour = GameObject::create("armour", robot);
+    armour.setLayer(4);
+    armour.addComponent<BoxCollider>();
+    GameObject& core = GameObject::create("core", robot);
+    core.setLayer(5);
+    core.transform().setLocalPosition({1, 0, 0});
+    core.addComponent<BoxCollider>();
+    box("wall", {9, 0, 0}).setLayer(3);
+
+    using Q = QueryTriggerInteraction;
+    const Physics::RayQuery queries[] = {
+        {.layerMask = 1 << 3, .triggers = Q::Ignore},
+        {.layerMask = 1 << 3, .triggers = Q::UseGlobal},
+        {.layerMask = 1 << 4, .triggers = Q::Ignore},
+        {.layerMask = 1 << 5, .triggers = Q::Collide},
+        {.layerMask = 1 << 7, .triggers = Q::Collide},
+        {.layerMask = Physics::AllLayers, .triggers = Q::Ignore},
+    };
+    RaycastHit hits[std::size(queries)];
+    Physics::raycast({0, 0, 0}, {1, 0, 0}, 100, queries, hits);
+    for (size_t i = 0; i < std::size(queries); ++i) {
+        RaycastHit alone;
+        const bool hit =
+            Physics::raycast({0, 0, 0}, {1, 0, 0}, alone, 100, queries[i].layerMask, queries[i].triggers);
+        ASSERT_EQ(hits[i].collider != nullptr, hit) << "query " << i;
+        if (!hit)
+            continue;
+        EXPECT_EQ(hits[i].collider, alone.collider) << "query " << i;
+        EXPECT_EQ(hits[i].distance, alone.distance) << "query " << i;
+        EXPECT_EQ(hits[i].rigidbody, alone.rigidbody) << "query " << i;
+    }
+    EXPECT_EQ(hits[0].gameObject()->name(), "wall");
+    EXPECT_EQ(hits[1].gameObject()->name(), "zone");
+    EXPECT_EQ(hits[2].gameObject()->name(), "armour");
+    EXPECT_EQ(hits[3].gameObject()->name(), "core");
+}
+
 struct TriggerCase {
     QueryTriggerInteraction mode;
     bool globalHits;

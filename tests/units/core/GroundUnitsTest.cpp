@@ -120,14 +120,14 @@ TEST_F(GroundUnitsTest, PatrolAlternatesWalksAndRests) {
         Vector3 from, to;
     };
     std::vector<Walk> walks;
-    int state = 0;
+    int state = GroundBot::IdleMotionState::RESTING;
     while (Time::timeSinceLevelLoad() < 34.0f) {
         engine.runFrame(STEP);
         const float now = Time::timeSinceLevelLoad();
         if (unit.idleMotionState == state)
             continue;
         state = unit.idleMotionState;
-        if (state == 1) {
+        if (state == GroundBot::IdleMotionState::WALKING) {
             walks.push_back({now, -1.0f, unit.getPos(), unit.idleMoveDestination});
             EXPECT_TRUE(unit.pathFinding);
             if (walks.size() == 2) // arrives at once

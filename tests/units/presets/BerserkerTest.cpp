@@ -165,12 +165,12 @@ TEST_F(BerserkerTest, TheFirstShotComesNoSoonerThanTheOpeningAfterFirstSight) {
 TEST_F(BerserkerTest, ABurstKeepsItsAimPointAndTiming) {
     TestBot& first = target(1, {0.0f, 1.0f, 20.0f});
     wake();
-    ASSERT_TRUE(runUntil([&] { return unit->attackState == 1; }, 6.0f));
+    ASSERT_TRUE(runUntil([&] { return unit->attackState == Berserker::AttackState::BURST; }, 6.0f));
     const float started = now();
     ASSERT_EQ(unit->attackPoint.get(), &first.transform());
     runFor(0.5f);
     target(1, {1.0f, 1.0f, 12.0f}); // near the line, so the guns turned to it still reach the first
-    ASSERT_TRUE(runUntil([&] { return unit->attackState == 0; }, 3.0f));
+    ASSERT_TRUE(runUntil([&] { return unit->attackState == Berserker::AttackState::READY; }, 3.0f));
     const float ended = now();
     EXPECT_GE(ended - started, Berserker::BURST_MIN - EPS);
     EXPECT_LE(ended - started, Berserker::BURST_MAX + 2 * STEP);
@@ -201,11 +201,11 @@ TEST_F(BerserkerTest, ABurstKeepsItsAimPointAndTiming) {
 TEST_F(BerserkerTest, ABurstEndsAtOnceWhenNoEnemyIsSeen) {
     TestBot& enemy = target(1, {0.0f, 1.0f, 20.0f});
     wake();
-    ASSERT_TRUE(runUntil([&] { return unit->attackState == 1; }, 6.0f));
+    ASSERT_TRUE(runUntil([&] { return unit->attackState == Berserker::AttackState::BURST; }, 6.0f));
     runFor(0.3f);
     enemy.doDamage(1.0e6f, nullptr);
     frame();
-    EXPECT_EQ(unit->attackState, 0);
+    EXPECT_EQ(unit->attackState, Berserker::AttackState::READY);
     EXPECT_GE(unit->nextTimeCanShoot - now(), Berserker::AI_REST_MIN - STEP - EPS);
     const size_t fired = shots.size();
     runFor(1.0f);
@@ -218,7 +218,7 @@ TEST_F(BerserkerTest, AShotBlockedByATeamMateIsSkippedButItsGunStillWaits) {
     target(1, {0.0f, 1.0f, 20.0f});
     target(0, {0.0f, 1.0f, 10.0f}, 0.2f);
     wake();
-    ASSERT_TRUE(runUntil([&] { return unit->attackState == 1; }, 6.0f));
+    ASSERT_TRUE(runUntil([&] { return unit->attackState == Berserker::AttackState::BURST; }, 6.0f));
     std::vector<float> gun3Countdowns;
     for (float t = 0.0f; t < 1.2f; t += STEP) {
         const float before = unit->nextTimeForShooter[2];
@@ -240,13 +240,13 @@ TEST_F(BerserkerTest, CloseToItsEnemyItMostlyStandsAndTheStandLasts) {
     TestBot& enemy = target(1, {0.0f, 1.0f, 15.0f});
     wake();
     unit->enemyDetector->setEnemyOverride(&enemy);
-    unit->state = 1;
+    unit->state = Berserker::State::ENGAGED;
     auto choose = [&](const Vector3& lastWalkEnd) {
-        unit->movementState = 0;
+        unit->movementState = Berserker::MovementState::CHOOSE;
         unit->motionDestination = lastWalkEnd;
         unit->motionTarget->setPosition({0.0f, 0.0f, -50.0f});
         unit->AIProcessing();
-        EXPECT_EQ(unit->movementState, 1);
+        EXPECT_EQ(unit->movementState, Berserker::MovementState::HOLD);
         const bool stood = unit->legsAnimation == BerserkerAnim::LEGS_IDLE;
         if (stood)
             EXPECT_EQ(unit->motionTarget->position(), enemy.getPos()) << "turns to face it";
@@ -264,7 +264,7 @@ TEST_F(BerserkerTest, CloseToItsEnemyItMostlyStandsAndTheStandLasts) {
     }
     const float standing = unit->timeInMovementState;
     const float stoodAt = now();
-    ASSERT_TRUE(runUntil([&] { return unit->movementState != 1; }, 5.0f));
+    ASSERT_TRUE(runUntil([&] { return unit->movementState != Berserker::MovementState::HOLD; }, 5.0f));
     EXPECT_NEAR(now() - stoodAt, standing, STEP + EPS) << "the stand ended early";
     EXPECT_GE(standing, Berserker::WALK_TIME_MIN);
 }
@@ -294,12 +294,14 @@ TEST_F(BerserkerTest, DirectControlFiresOnlyOpenWithTheReloadRunOut) {
     runFor(1.0f);
     EXPECT_TRUE(shots.empty()) << "fired closed";
     pad.DoTransform();
-    ASSERT_TRUE(runUntil([&] { return unit->transformState == 1; }, 0.5f));
-    while (unit->transformState == 1) {
+    ASSERT_TRUE(
+        runUntil([&] { return unit->transformState == Berserker::TransformState::TRANSFORMING; }, 0.5f));
+    while (unit->transformState == Berserker::TransformState::TRANSFORMING) {
         frame();
-        EXPECT_TRUE(shots.empty() || unit->transformState == 2) << "fired while opening";
+        EXPECT_TRUE(shots.empty() || unit->transformState == Berserker::TransformState::TRANSFORMED)
+            << "fired while opening";
     }
-    ASSERT_EQ(unit->transformState, 2);
+    ASSERT_EQ(unit->transformState, Berserker::TransformState::TRANSFORMED);
     ASSERT_TRUE(runUntil([&] { return !shots.empty(); }, 0.5f) || !shots.empty());
     EXPECT_NEAR(unit->getAmmoMeter(), 0.0f, STEP / Berserker::TPS_RELOAD + EPS);
     const float started = now();
@@ -312,10 +314,10 @@ TEST_F(BerserkerTest, DirectControlFiresOnlyOpenWithTheReloadRunOut) {
     EXPECT_LT(unit->getAmmoMeter(), 0.05f);
 
     unit->releaseControl();
-    EXPECT_EQ(unit->state, 0);
-    EXPECT_EQ(unit->attackState, 0);
-    EXPECT_EQ(unit->transformControlState, 0);
-    EXPECT_EQ(unit->transformState, 2) << "kept until the AI closes it";
+    EXPECT_EQ(unit->state, Berserker::State::IDLE);
+    EXPECT_EQ(unit->attackState, Berserker::AttackState::READY);
+    EXPECT_EQ(unit->transformControlState, Berserker::TransformControlState::CLOSED);
+    EXPECT_EQ(unit->transformState, Berserker::TransformState::TRANSFORMED) << "kept until the AI closes it";
 }
 
 // The legs' record follows every change, so control taken from a walking AI stops the legs.

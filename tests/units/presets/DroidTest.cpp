@@ -290,7 +290,7 @@ TEST_F(DroidTest, DirectControlReloadsByTypeAndTheCountdownRunsUncontrolled) {
         for (size_t i = 1; i < shots.size(); ++i)
             EXPECT_NEAR(shots[i].time - shots[i - 1].time, Droid::BURST_GAP, STEP + EPS);
         droid->releaseControl();
-        EXPECT_EQ(droid->state, 0);
+        EXPECT_EQ(droid->state, Droid::State::IDLE);
         EXPECT_NEAR(droid->getAmmoMeter(), 0.3f / c.reload, 2 * STEP / c.reload + EPS);
         runFor(c.reload - 0.3f);
         EXPECT_NEAR(droid->getAmmoMeter(), 1.0f, EPS);
@@ -303,13 +303,14 @@ TEST_F(DroidTest, AMoveOrderHoldsUntilWithinReachOfItsDestination) {
         Vector3 destination;
         int state;
     };
-    for (const Case c : {Case{{0.0f, 0.0f, 10.0f}, 3}, Case{{0.4f, 5.0f, 0.4f}, 1}}) {
+    for (const Case c : {Case{{0.0f, 0.0f, 10.0f}, Droid::State::MOVE_ORDER},
+                         Case{{0.4f, 5.0f, 0.4f}, Droid::State::ENGAGED}}) {
         restart();
         build(Droid::DroidType::B);
         target(1, {0.0f, 1.0f, 15.0f});
         wake();
         droid->moveCommand(c.destination);
-        EXPECT_EQ(droid->state, 3);
+        EXPECT_EQ(droid->state, Droid::State::MOVE_ORDER);
         runFor(0.5f);
         EXPECT_EQ(droid->state, c.state);
     }

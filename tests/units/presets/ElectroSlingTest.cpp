@@ -127,7 +127,8 @@ protected:
 TEST_F(ElectroSlingTest, ArmsLaunchesAndRearms) {
     target(1, {0.0f, 1.0f, 20.0f});
     wake();
-    ASSERT_TRUE(runUntil([&] { return s->transformState == 1; }, 1.0f));
+    ASSERT_TRUE(
+        runUntil([&] { return s->transformState == ElectroSling::TransformState::TRANSFORMING; }, 1.0f));
     EXPECT_TRUE(s->legsAnimator->isCurrentState(ElectroSlingAnim::OPEN));
     const float opening = now();
     ASSERT_TRUE(runUntil([&] { return s->timeStartedArming >= 0.0f; }, ElectroSling::TRANSFORM_TIME + 0.1f));
@@ -155,7 +156,7 @@ TEST_F(ElectroSlingTest, ArmsLaunchesAndRearms) {
     EXPECT_LE(rearm - shots[0].time, ElectroSling::RE_ARM_MAX + 2 * STEP);
     ASSERT_TRUE(runUntil([&] { return shots.size() == 2; }, ElectroSling::ARMING_TIME + 0.1f));
     EXPECT_NEAR(shots[1].time - rearm, ElectroSling::ARMING_TIME, 2 * STEP + EPS);
-    EXPECT_EQ(s->transformState, 2);
+    EXPECT_EQ(s->transformState, ElectroSling::TransformState::TRANSFORMED);
 }
 
 struct GateCase {
@@ -179,10 +180,11 @@ TEST_P(ElectroSlingGateTest, LaunchesOnlyClearAndOnTarget) {
     mast.gameObject().addComponent<BoxCollider>();
     enemy.targetPoints->highestPoint = Handle<Transform>(mast);
     wake();
-    ASSERT_TRUE(runUntil([&] { return s->transformState == 2; }, 3.0f));
+    ASSERT_TRUE(
+        runUntil([&] { return s->transformState == ElectroSling::TransformState::TRANSFORMED; }, 3.0f));
     runFor(1.0f);
     s->projectileFull->setActive(true);
-    s->subState = 0;
+    s->subState = ElectroSling::FightStep::DECIDE;
     s->nextTimeToArm = now() + 1000.0f;
     if (c.muzzleTurnedAway)
         s->rotatorCont->setLocalEulerAngles({0.0f, 90.0f, 0.0f});
@@ -201,7 +203,8 @@ INSTANTIATE_TEST_SUITE_P(Gates, ElectroSlingGateTest,
 TEST_F(ElectroSlingTest, LeadsAMovingTargetHorizontally) {
     TestBot& enemy = target(1, {0.0f, 1.0f, 50.0f});
     wake();
-    ASSERT_TRUE(runUntil([&] { return s->transformState == 2; }, 3.0f));
+    ASSERT_TRUE(
+        runUntil([&] { return s->transformState == ElectroSling::TransformState::TRANSFORMED; }, 3.0f));
     s->nextTimeToArm = now() + 1000.0f;
     // A stand-in body of the target's velocity; the target itself stays put.
     GameObject& mover = GameObject::create("Mover");
@@ -239,26 +242,31 @@ TEST_P(ElectroSlingApproachTest, StopsInsideTheRange) {
     wake();
     runFor(0.2f);
     EXPECT_EQ(s->state, c.state);
-    EXPECT_EQ(motorsOn(), c.state == 1);
+    EXPECT_EQ(motorsOn(), c.state == ElectroSling::State::APPROACH);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ranges, ElectroSlingApproachTest,
-                         ::testing::Values(ApproachCase{10.0f, 8.0f, 1}, ApproachCase{10.0f, 4.0f, 2},
-                                           ApproachCase{50.0f, 44.0f, 2}, ApproachCase{50.0f, 46.0f, 1}));
+                         ::testing::Values(ApproachCase{10.0f, 8.0f, ElectroSling::State::APPROACH},
+                                           ApproachCase{10.0f, 4.0f, ElectroSling::State::FIGHT},
+                                           ApproachCase{50.0f, 44.0f, ElectroSling::State::FIGHT},
+                                           ApproachCase{50.0f, 46.0f, ElectroSling::State::APPROACH}));
 
 // A move order is ignored while opening; given open, the unit first closes (3 s) and then drives.
 TEST_F(ElectroSlingTest, MoveOrdersCloseFirst) {
     target(1, {0.0f, 1.0f, 20.0f});
     wake();
-    ASSERT_TRUE(runUntil([&] { return s->transformState == 1; }, 1.0f));
+    ASSERT_TRUE(
+        runUntil([&] { return s->transformState == ElectroSling::TransformState::TRANSFORMING; }, 1.0f));
     s->moveCommand({30.0f, 0.0f, 0.0f});
-    EXPECT_EQ(s->state, 2);
+    EXPECT_EQ(s->state, ElectroSling::State::FIGHT);
     EXPECT_EQ(s->moveCommandDestination, Vector3::zero());
-    ASSERT_TRUE(runUntil([&] { return s->transformState == 2; }, ElectroSling::TRANSFORM_TIME + STEP));
+    ASSERT_TRUE(runUntil([&] { return s->transformState == ElectroSling::TransformState::TRANSFORMED; },
+                         ElectroSling::TRANSFORM_TIME + STEP));
     s->moveCommand({30.0f, 0.0f, 0.0f});
-    EXPECT_EQ(s->state, 5);
+    EXPECT_EQ(s->state, ElectroSling::State::TAKING_ORDER_FORM);
     const float ordered = now();
-    ASSERT_TRUE(runUntil([&] { return s->state == 6; }, ElectroSling::DETRANSFORM_TIME + 0.2f));
+    ASSERT_TRUE(runUntil([&] { return s->state == ElectroSling::State::FOLLOWING_ORDER; },
+                         ElectroSling::DETRANSFORM_TIME + 0.2f));
     // The order's frame and the next still count down the closing.
     EXPECT_NEAR(now() - ordered, ElectroSling::DETRANSFORM_TIME, 4 * STEP + EPS);
     EXPECT_TRUE(s->legsAnimator->isCurrentState(ElectroSlingAnim::CLOSE));
@@ -282,7 +290,8 @@ TEST_F(ElectroSlingTest, DirectControl) {
     EXPECT_TRUE(s->vroomAnimator->isCurrentState(ElectroSlingAnim::VROOM_OFF));
     EXPECT_FALSE(motorsOn());
     pad.DoTransform();
-    ASSERT_TRUE(runUntil([&] { return s->transformState == 2; }, ElectroSling::TRANSFORM_TIME + 0.1f));
+    ASSERT_TRUE(runUntil([&] { return s->transformState == ElectroSling::TransformState::TRANSFORMED; },
+                         ElectroSling::TRANSFORM_TIME + 0.1f));
     EXPECT_TRUE(s->vroomAnimator->isCurrentState(ElectroSlingAnim::VROOM_OFF))
         << "sound changed while transforming";
     ASSERT_TRUE(runUntil([&] { return s->timeStartedArming >= 0.0f; }, 2 * STEP));
@@ -295,12 +304,13 @@ TEST_F(ElectroSlingTest, DirectControl) {
     EXPECT_EQ(shots.size(), 1u) << "launched without attack 1";
     pad.DoDeTransform();
     frame();
-    EXPECT_EQ(s->transformState, 3);
-    ASSERT_TRUE(runUntil([&] { return s->transformState == 0; }, ElectroSling::DETRANSFORM_TIME + 0.1f));
+    EXPECT_EQ(s->transformState, ElectroSling::TransformState::RETURNING);
+    ASSERT_TRUE(runUntil([&] { return s->transformState == ElectroSling::TransformState::NORMAL; },
+                         ElectroSling::DETRANSFORM_TIME + 0.1f));
     frame();
     EXPECT_TRUE(s->vroomAnimator->isCurrentState(ElectroSlingAnim::VROOM_OFF));
     s->releaseControl();
-    EXPECT_EQ(s->state, 0);
+    EXPECT_EQ(s->state, ElectroSling::State::IDLE);
 }
 
 // At death the legs and the barrel come loose, the barrel spinning; the wheel joints, animators

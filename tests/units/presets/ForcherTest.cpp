@@ -144,7 +144,7 @@ protected:
 TEST_F(ForcherTest, SalvosOfFourAfterTheTransformationAndARearm) {
     target(1, {0.0f, 1.0f, 20.0f});
     wake();
-    ASSERT_TRUE(runUntil([&] { return f->transformState == 1; }, 1.0f));
+    ASSERT_TRUE(runUntil([&] { return f->transformState == Forcher::TransformState::TRANSFORMING; }, 1.0f));
     const float opening = now();
     ASSERT_TRUE(runUntil([&] { return shots.size() >= 4; }, 6.0f));
     EXPECT_GE(shots[0].time - opening, Forcher::TRANSFORM_TIME);
@@ -166,7 +166,7 @@ TEST_F(ForcherTest, SalvosOfFourAfterTheTransformationAndARearm) {
     ASSERT_TRUE(runUntil([&] { return shots.size() > 4; }, 3.0f));
     EXPECT_EQ(shots[4].slot, 0);
     EXPECT_GE(shots[4].time - rearm, Forcher::RE_ARM_TIME);
-    EXPECT_EQ(f->transformState, 2) << "closed during the re-arm";
+    EXPECT_EQ(f->transformState, Forcher::TransformState::TRANSFORMED) << "closed during the re-arm";
 }
 
 // A move order is ignored while transforming; given open, the unit closes (3 s) and then drives;
@@ -174,26 +174,29 @@ TEST_F(ForcherTest, SalvosOfFourAfterTheTransformationAndARearm) {
 TEST_F(ForcherTest, MoveOrdersWaitForTheFormAndTheRearm) {
     target(1, {0.0f, 1.0f, 20.0f});
     wake();
-    ASSERT_TRUE(runUntil([&] { return f->transformState == 1; }, 1.0f));
+    ASSERT_TRUE(runUntil([&] { return f->transformState == Forcher::TransformState::TRANSFORMING; }, 1.0f));
     EXPECT_TRUE(f->bodyAnimator->isCurrentState(ForcherAnim::TRANSFORM));
     f->moveCommand({30.0f, 0.0f, 0.0f});
-    EXPECT_EQ(f->state, 2);
+    EXPECT_EQ(f->state, Forcher::State::FIGHT);
     EXPECT_EQ(f->moveCommandDestination, Vector3::zero());
-    ASSERT_TRUE(runUntil([&] { return f->transformState == 2; }, Forcher::TRANSFORM_TIME + STEP));
+    ASSERT_TRUE(runUntil([&] { return f->transformState == Forcher::TransformState::TRANSFORMED; },
+                         Forcher::TRANSFORM_TIME + STEP));
     EXPECT_TRUE(f->connsAnimator->isCurrentState(ForcherAnim::CONNS_UP));
 
     f->armUp();
     f->moveCommand({30.0f, 0.0f, 0.0f});
-    EXPECT_EQ(f->state, 5);
+    EXPECT_EQ(f->state, Forcher::State::TAKING_ORDER_FORM);
     const float ordered = now();
-    ASSERT_TRUE(runUntil([&] { return f->transformState == 3; }, Forcher::RE_ARM_TIME + 2 * STEP));
+    ASSERT_TRUE(runUntil([&] { return f->transformState == Forcher::TransformState::RETURNING; },
+                         Forcher::RE_ARM_TIME + 2 * STEP));
     EXPECT_NEAR(now() - ordered, Forcher::RE_ARM_TIME, 2 * STEP + EPS);
     EXPECT_TRUE(f->connsAnimator->isCurrentState(ForcherAnim::CONNS_DOWN));
-    EXPECT_EQ(f->state, 5);
+    EXPECT_EQ(f->state, Forcher::State::TAKING_ORDER_FORM);
     const float closing = now();
-    ASSERT_TRUE(runUntil([&] { return f->state == 6; }, Forcher::DETRANSFORM_TIME + 2 * STEP));
+    ASSERT_TRUE(runUntil([&] { return f->state == Forcher::State::FOLLOWING_ORDER; },
+                         Forcher::DETRANSFORM_TIME + 2 * STEP));
     EXPECT_NEAR(now() - closing, Forcher::DETRANSFORM_TIME, 2 * STEP + EPS);
-    EXPECT_EQ(f->transformState, 0);
+    EXPECT_EQ(f->transformState, Forcher::TransformState::NORMAL);
     EXPECT_TRUE(f->bodyAnimator->isCurrentState(ForcherAnim::DETRANSFORM));
 }
 
@@ -258,7 +261,7 @@ TEST_F(ForcherTest, DirectControlFiresSlotBySlotAndDropsAPartialLoad) {
     ASSERT_TRUE(runUntil([&] { return shots.size() == 6; }, 1.0f));
     pad.setAttack1(false);
     f->releaseControl();
-    EXPECT_EQ(f->state, 0);
+    EXPECT_EQ(f->state, Forcher::State::IDLE);
     for (int slot = 0; slot < Forcher::SLOTS; ++slot)
         EXPECT_FALSE(f->isLoaded(slot)) << slot;
 }

@@ -162,27 +162,28 @@ TEST_F(HotHeadTest, TheHeadDamagesEachVictimOncePerJump) {
 TEST_F(HotHeadTest, TheAIJumpsOnlyTransformedAndThenBacksOff) {
     victim(1, {0.0f, 0.0f, 4.0f});
     wake();
-    ASSERT_TRUE(runUntil([&] { return h->state == 1; }, 1.0f));
+    ASSERT_TRUE(runUntil([&] { return h->state == HotHead::State::CHARGE; }, 1.0f));
     const float seen = now();
     engine.runFrame(STEP);
     EXPECT_TRUE(h->legsAnimator->isCurrentState(HotHeadAnim::LEGS_RUN));
-    ASSERT_TRUE(runUntil([&] { return h->state == 2; }, 3.0f));
+    ASSERT_TRUE(runUntil([&] { return h->state == HotHead::State::AFTER_JUMP; }, 3.0f));
     const float jumped = now() - seen;
     EXPECT_GE(jumped, HotHead::TRANSFORM_TIME);
     EXPECT_LE(jumped, HotHead::TRANSFORM_TIME + HotHead::TRANSFORM_DELAY_MAX + 3 * STEP);
-    EXPECT_EQ(h->transformState, 2);
+    EXPECT_EQ(h->transformState, HotHead::TransformState::TRANSFORMED);
     EXPECT_TRUE(h->gunLAnimator->isCurrentState(HotHeadAnim::HIDE));
     EXPECT_TRUE(master->enabled());
     EXPECT_TRUE(h->legsAnimator->isCurrentState(HotHeadAnim::LEGS_JUMP));
     EXPECT_NEAR(h->nextTimeCanJump, now() + HotHead::JUMP_GAP, EPS);
     EXPECT_GT(h->motionTarget->position().z, 90.0f);
 
-    ASSERT_TRUE(runUntil([&] { return h->subState == 3; }, 2.0f));
+    ASSERT_TRUE(runUntil([&] { return h->subState == HotHead::AfterJumpStep::BACKING_AWAY; }, 2.0f));
     EXPECT_NEAR(now() - seen - jumped, HotHead::JUMP_PAUSE + HotHead::JUMP_WAIT, 4 * STEP);
     EXPECT_TRUE(h->legsAnimator->isCurrentState(HotHeadAnim::LEGS_WALK_BACKWARDS));
-    ASSERT_TRUE(runUntil([&] { return h->state == 1; }, HotHead::BACK_AWAY_LIMIT + 2 * STEP));
+    ASSERT_TRUE(
+        runUntil([&] { return h->state == HotHead::State::CHARGE; }, HotHead::BACK_AWAY_LIMIT + 2 * STEP));
     EXPECT_GT(h->timeWalkingBackwards, HotHead::BACK_AWAY_LIMIT);
-    ASSERT_TRUE(runUntil([&] { return h->state == 2; }, 1.0f)) << "no second jump";
+    ASSERT_TRUE(runUntil([&] { return h->state == HotHead::State::AFTER_JUMP; }, 1.0f)) << "no second jump";
 }
 
 // Under control: a jump along the body's flattened forward only transformed; for 1.5 s after it the
@@ -198,7 +199,8 @@ TEST_F(HotHeadTest, DirectControlJumpsAndHoldsChangesForTheRefill) {
     EXPECT_EQ(h->bodyRef->localEulerAngles(), Vector3::zero());
 
     pad.DoTransform();
-    ASSERT_TRUE(runUntil([&] { return h->transformState == 2; }, HotHead::TRANSFORM_TIME + 2 * STEP));
+    ASSERT_TRUE(runUntil([&] { return h->transformState == HotHead::TransformState::TRANSFORMED; },
+                         HotHead::TRANSFORM_TIME + 2 * STEP));
     EXPECT_NEAR(h->bodyRef->localEulerAngles().x, 90.0f, 0.1f);
     ASSERT_GT(h->nextTimeCanJump, 0.0f) << "attack held, but no jump once transformed";
     const float jumpAt = now();
@@ -221,7 +223,7 @@ TEST_F(HotHeadTest, DirectControlJumpsAndHoldsChangesForTheRefill) {
         EXPECT_TRUE(h->needToTransform) << "the switch was read during the refill";
         EXPECT_TRUE(h->legsAnimator->isCurrentState(HotHeadAnim::LEGS_JUMP));
     }
-    ASSERT_TRUE(runUntil([&] { return h->transformState == 3; }, 0.5f));
+    ASSERT_TRUE(runUntil([&] { return h->transformState == HotHead::TransformState::RETURNING; }, 0.5f));
     EXPECT_FLOAT_EQ(h->getAmmoMeter(), 1.0f);
     EXPECT_TRUE(h->legsAnimator->isCurrentState(HotHeadAnim::LEGS_IDLE));
     EXPECT_TRUE(h->bodyAnimator->isCurrentState(HotHeadAnim::DETRANSFORM));
@@ -231,7 +233,7 @@ TEST_F(HotHeadTest, DirectControlJumpsAndHoldsChangesForTheRefill) {
     EXPECT_EQ(h->bodyRef->localEulerAngles(), Vector3::zero());
 
     h->releaseControl();
-    EXPECT_EQ(h->state, 0);
+    EXPECT_EQ(h->state, HotHead::State::IDLE);
 }
 
 // A dead head falls off as a body of its own and its triggers go; the unit's death stops the hit

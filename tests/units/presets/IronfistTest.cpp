@@ -172,9 +172,9 @@ TEST_P(IronfistPunchTest, APunchNeedsRangeHeadingAndGround) {
     wake();
     runFor(1.0f);
     EXPECT_EQ(punching(), c.punches);
-    EXPECT_EQ(u->subState == 2, c.punches);
-    EXPECT_EQ(u->state, 1);
-    EXPECT_EQ(u->transformState, 0);
+    EXPECT_EQ(u->subState == Ironfist::WalkerStep::PUNCHING, c.punches);
+    EXPECT_EQ(u->state, Ironfist::State::WALKER_FIGHT);
+    EXPECT_EQ(u->transformState, Ironfist::TransformState::NORMAL);
     EXPECT_FALSE(u->needToTransform);
 }
 
@@ -192,7 +192,7 @@ TEST_F(IronfistTest, TheAIPunchPressesDownAndTipsInItsWindow) {
     ground(1.0f);
     enemy(ahead(6.0f));
     wake();
-    ASSERT_TRUE(runUntil([&] { return u->subState == 2; }, 1.0f));
+    ASSERT_TRUE(runUntil([&] { return u->subState == Ironfist::WalkerStep::PUNCHING; }, 1.0f));
     const float start = now();
     EXPECT_GE(u->nextTimeFirePunch - start, Ironfist::PUNCH_GAP_MIN);
     EXPECT_LT(u->nextTimeFirePunch - start, Ironfist::PUNCH_GAP_MAX);
@@ -203,7 +203,7 @@ TEST_F(IronfistTest, TheAIPunchPressesDownAndTipsInItsWindow) {
     EXPECT_NEAR(force.last - start, Ironfist::PUNCH_TIME, 2 * STEP);
     EXPECT_NEAR(torque.first - start, 0.5f, 2 * STEP);
     EXPECT_NEAR(torque.last - start, 1.5f, 2 * STEP);
-    EXPECT_EQ(u->subState, 1) << "no walk on after the punch";
+    EXPECT_EQ(u->subState, Ironfist::WalkerStep::WALKING) << "no walk on after the punch";
 }
 
 // Under control attack 1 punches in the walker form only when on the ground; it tips the body from
@@ -238,11 +238,11 @@ TEST_F(IronfistTest, TheTurretFormWaitsForThePunch) {
     wake();
     const float punched = now();
     u->nextTimeFirePunch = punched + 4.0f;
-    ASSERT_TRUE(runUntil([&] { return u->state == 2; }, 1.5f));
+    ASSERT_TRUE(runUntil([&] { return u->state == Ironfist::State::TURRET_FIGHT; }, 1.5f));
     engine.runFrame(STEP);
     EXPECT_TRUE(u->needToTransform);
-    EXPECT_EQ(u->transformState, 0);
-    ASSERT_TRUE(runUntil([&] { return u->transformState == 1; }, 3.0f));
+    EXPECT_EQ(u->transformState, Ironfist::TransformState::NORMAL);
+    ASSERT_TRUE(runUntil([&] { return u->transformState == Ironfist::TransformState::TRANSFORMING; }, 3.0f));
     EXPECT_NEAR(now() - punched, 4.0f - Ironfist::PUNCH_BEFORE_TRANSFORM, 2 * STEP);
     EXPECT_TRUE(u->camAnchorAnimator->isCurrentState(IronfistAnim::CAM_ANCHOR_TRANSFORM));
     EXPECT_FALSE(u->footCoolider1->enabled()) << "feet still down";
@@ -258,7 +258,7 @@ TEST_F(IronfistTest, TheTurretFormWaitsForAControlledPunch) {
     const float punched = now();
     pad.setAttack1(false);
     pad.DoTransform();
-    ASSERT_TRUE(runUntil([&] { return u->transformState == 1; }, 3.0f));
+    ASSERT_TRUE(runUntil([&] { return u->transformState == Ironfist::TransformState::TRANSFORMING; }, 3.0f));
     EXPECT_NEAR(now() - punched, Ironfist::TPS_PUNCH_GAP - Ironfist::PUNCH_BEFORE_TRANSFORM, 2 * STEP);
 }
 
@@ -268,24 +268,26 @@ TEST_F(IronfistTest, BetweenTenAndFifteenTheFormHolds) {
     TestBot& e = enemy(ahead(12.0f));
     wake();
     runFor(3.0f);
-    EXPECT_EQ(u->transformState, 0);
-    EXPECT_EQ(u->state, 1);
+    EXPECT_EQ(u->transformState, Ironfist::TransformState::NORMAL);
+    EXPECT_EQ(u->state, Ironfist::State::WALKER_FIGHT);
 
     e.transform().setPosition(ahead(16.0f));
-    ASSERT_TRUE(runUntil([&] { return u->transformState == 2; }, Ironfist::TURRET_DELAY_MAX + 4.0f));
+    ASSERT_TRUE(runUntil([&] { return u->transformState == Ironfist::TransformState::TRANSFORMED; },
+                         Ironfist::TURRET_DELAY_MAX + 4.0f));
     e.transform().setPosition(ahead(12.0f));
     runFor(3.0f);
-    EXPECT_EQ(u->transformState, 2);
-    EXPECT_EQ(u->state, 2);
+    EXPECT_EQ(u->transformState, Ironfist::TransformState::TRANSFORMED);
+    EXPECT_EQ(u->state, Ironfist::State::TURRET_FIGHT);
     EXPECT_TRUE(motorsOn()) << "the turret stopped driving at the enemy";
 
     e.transform().setPosition(ahead(9.0f));
-    ASSERT_TRUE(runUntil([&] { return u->transformState == 3; }, 1.0f));
-    EXPECT_EQ(u->state, 1);
+    ASSERT_TRUE(runUntil([&] { return u->transformState == Ironfist::TransformState::RETURNING; }, 1.0f));
+    EXPECT_EQ(u->state, Ironfist::State::WALKER_FIGHT);
     EXPECT_FALSE(motorsOn());
     EXPECT_TRUE(u->camAnchorAnimator->isCurrentState(IronfistAnim::CAM_ANCHOR_DETRANSFORM));
     EXPECT_FALSE(u->toDisableForTrans[0]->enabled());
-    ASSERT_TRUE(runUntil([&] { return u->transformState == 0; }, Ironfist::DETRANSFORM_TIME + STEP));
+    ASSERT_TRUE(runUntil([&] { return u->transformState == Ironfist::TransformState::NORMAL; },
+                         Ironfist::DETRANSFORM_TIME + STEP));
     EXPECT_TRUE(u->footCoolider1->enabled());
     EXPECT_TRUE(u->toDisableForTrans[0]->enabled());
 }
@@ -315,20 +317,22 @@ TEST_F(IronfistTest, AMoveOrderAlwaysDrivesTheTurret) {
     ground(1.0f);
     wake();
     u->moveCommand({0.5f, 0.0f, 0.0f});
-    EXPECT_EQ(u->state, 5);
+    EXPECT_EQ(u->state, Ironfist::State::TAKING_ORDER_FORM);
     EXPECT_TRUE(motorsOn());
-    ASSERT_TRUE(runUntil([&] { return u->transformState == 1; }, 2 * STEP));
-    ASSERT_TRUE(runUntil([&] { return u->state != 5; }, Ironfist::TRANSFORM_TIME + 2 * STEP));
-    EXPECT_EQ(u->transformState, 2);
+    ASSERT_TRUE(
+        runUntil([&] { return u->transformState == Ironfist::TransformState::TRANSFORMING; }, 2 * STEP));
+    ASSERT_TRUE(runUntil([&] { return u->state != Ironfist::State::TAKING_ORDER_FORM; },
+                         Ironfist::TRANSFORM_TIME + 2 * STEP));
+    EXPECT_EQ(u->transformState, Ironfist::TransformState::TRANSFORMED);
     EXPECT_TRUE(motorsOn());
-    ASSERT_TRUE(runUntil([&] { return u->state == 0; }, 2 * STEP));
+    ASSERT_TRUE(runUntil([&] { return u->state == Ironfist::State::IDLE; }, 2 * STEP));
     EXPECT_FALSE(motorsOn());
-    ASSERT_TRUE(runUntil([&] { return u->transformState == 3; }, 2 * STEP));
+    ASSERT_TRUE(runUntil([&] { return u->transformState == Ironfist::TransformState::RETURNING; }, 2 * STEP));
 
     u->moveCommand({0.0f, 0.0f, 20.0f});
-    EXPECT_EQ(u->state, 5) << "an order while changing form";
+    EXPECT_EQ(u->state, Ironfist::State::TAKING_ORDER_FORM) << "an order while changing form";
     runFor(Ironfist::DETRANSFORM_TIME + Ironfist::TRANSFORM_TIME + 0.5f);
-    EXPECT_EQ(u->state, 6);
+    EXPECT_EQ(u->state, Ironfist::State::FOLLOWING_ORDER);
     EXPECT_TRUE(motorsOn());
 }
 
@@ -336,14 +340,16 @@ TEST_F(IronfistTest, AMoveOrderAlwaysDrivesTheTurret) {
 // 2.25 s; a longer wait (an AI punch) reads empty.
 TEST_F(IronfistTest, TheAmmunitionBarFollowsTheForm) {
     wake();
+    using Form = Ironfist::TransformState;
     struct Case {
         int form;
         float punchIn, shotIn, meter;
     };
     for (const Case c :
-         {Case{0, 4.5f, -1.0f, 0.0f}, Case{0, 2.25f, -1.0f, 0.5f}, Case{3, 1.125f, 2.0f, 0.75f},
-          Case{0, 5.0f, -1.0f, 0.0f}, Case{0, -0.1f, 2.0f, 1.0f}, Case{2, 4.0f, 1.125f, 0.5f},
-          Case{1, -1.0f, 2.25f, 0.0f}, Case{2, 4.0f, -0.1f, 1.0f}}) {
+         {Case{Form::NORMAL, 4.5f, -1.0f, 0.0f}, Case{Form::NORMAL, 2.25f, -1.0f, 0.5f},
+          Case{Form::RETURNING, 1.125f, 2.0f, 0.75f}, Case{Form::NORMAL, 5.0f, -1.0f, 0.0f},
+          Case{Form::NORMAL, -0.1f, 2.0f, 1.0f}, Case{Form::TRANSFORMED, 4.0f, 1.125f, 0.5f},
+          Case{Form::TRANSFORMING, -1.0f, 2.25f, 0.0f}, Case{Form::TRANSFORMED, 4.0f, -0.1f, 1.0f}}) {
         SCOPED_TRACE(testing::Message() << c.form << " " << c.punchIn << " " << c.shotIn);
         u->transformState = c.form;
         u->nextTimeFirePunch = now() + c.punchIn;

@@ -109,17 +109,19 @@ protected:
 TEST_F(LuminosTest, TheAIFiresOnlyOpenAndTheBeamBurnsFromOneToThreeSeconds) {
     victim({0.0f, 0.0f, 8.0f});
     wake();
-    ASSERT_TRUE(runUntil([&] { return l->state == 1; }, 1.0f));
+    ASSERT_TRUE(runUntil([&] { return l->state == Luminos::State::ENGAGED; }, 1.0f));
     const float seen = now();
     ASSERT_TRUE(runUntil(
         [&] {
-            EXPECT_TRUE(l->timeTillCanShoot < 0.0f || l->transformState == 2) << "a shot while not open";
+            EXPECT_TRUE(l->timeTillCanShoot < 0.0f ||
+                        l->transformState == Luminos::TransformState::TRANSFORMED)
+                << "a shot while not open";
             return l->timeTillCanShoot > 0.0f;
         },
         4.0f));
     const float shot = now();
     EXPECT_GE(shot - seen, Luminos::TRANSFORM_TIME);
-    EXPECT_EQ(l->transformState, 2);
+    EXPECT_EQ(l->transformState, Luminos::TransformState::TRANSFORMED);
     EXPECT_TRUE(l->rotator->isCurrentState(LuminosAnim::ROTATOR_SHOOT));
     EXPECT_NEAR(l->timeForShooting, shot + Luminos::STAY_OPEN_TIME, EPS);
 
@@ -132,9 +134,9 @@ TEST_F(LuminosTest, TheAIFiresOnlyOpenAndTheBeamBurnsFromOneToThreeSeconds) {
         runFor(shot + s.at - now());
         EXPECT_EQ(burning(), s.on) << s.at << " s after the shot";
     }
-    ASSERT_TRUE(runUntil([&] { return l->transformState == 3; }, 1.5f));
+    ASSERT_TRUE(runUntil([&] { return l->transformState == Luminos::TransformState::RETURNING; }, 1.5f));
     EXPECT_NEAR(now() - shot, Luminos::STAY_OPEN_TIME, 2 * STEP);
-    ASSERT_TRUE(runUntil([&] { return l->transformState == 1; }, 8.0f));
+    ASSERT_TRUE(runUntil([&] { return l->transformState == Luminos::TransformState::TRANSFORMING; }, 8.0f));
     EXPECT_NEAR(now() - shot, Luminos::RELOAD_TIME, 2 * STEP);
 }
 
@@ -204,7 +206,7 @@ TEST_F(LuminosTest, ADetransformRequestCancelsTheOpeningStepsStillPending) {
     l->takeControl();
     pad.DoTransform();
     engine.runFrame(STEP);
-    ASSERT_EQ(l->transformState, 1);
+    ASSERT_EQ(l->transformState, Luminos::TransformState::TRANSFORMING);
     const float opened = now();
     EXPECT_TRUE(l->shield1->isCurrentState(LuminosAnim::SHIELD_CLOSE));
     runFor(Luminos::FRONT_OUT1_DELAY + 2 * STEP);
@@ -218,7 +220,7 @@ TEST_F(LuminosTest, ADetransformRequestCancelsTheOpeningStepsStillPending) {
     EXPECT_TRUE(l->frame->isCurrentState(LuminosAnim::FRAME_REST));
     EXPECT_TRUE(l->glow->isCurrentState(LuminosAnim::GLOW_REST));
 
-    ASSERT_TRUE(runUntil([&] { return l->transformState == 3; }, 3 * STEP));
+    ASSERT_TRUE(runUntil([&] { return l->transformState == Luminos::TransformState::RETURNING; }, 3 * STEP));
     const float closing = now();
     EXPECT_TRUE(l->frame->isCurrentState(LuminosAnim::FRAME_IN));
     ASSERT_TRUE(runUntil([&] { return l->shield2->isCurrentState(LuminosAnim::SHIELD_OPEN); },
@@ -231,14 +233,14 @@ TEST_F(LuminosTest, ADetransformRequestCancelsTheOpeningStepsStillPending) {
 TEST_F(LuminosTest, LosingTheEnemyCutsTheShotOffAfterTheIdleDelay) {
     TestBot& enemy = victim({0.0f, 0.0f, 8.0f});
     wake();
-    ASSERT_TRUE(runUntil([&] { return l->state == 1; }, 1.0f));
+    ASSERT_TRUE(runUntil([&] { return l->state == Luminos::State::ENGAGED; }, 1.0f));
     l->shoot();
     runFor(1.2f);
     ASSERT_TRUE(burning());
     enemy.doDamage(enemy.health + 1.0f, nullptr);
     const float lost = now();
     ASSERT_TRUE(runUntil([&] { return !burning(); }, 1.5f));
-    EXPECT_EQ(l->state, 0);
+    EXPECT_EQ(l->state, Luminos::State::IDLE);
     EXPECT_NEAR(now() - lost, l->timeNoEnemyToIdle, 2 * STEP);
     EXPECT_FALSE(runUntil([&] { return burning(); }, 2.0f));
 }
@@ -293,7 +295,7 @@ TEST_F(LuminosTest, DirectControlFiresEveryTenSecondsAndTheBarRefills) {
 
     pad.DoTransform();
     ASSERT_TRUE(runUntil([&] { return l->timeTillCanShoot > 0.0f; }, Luminos::TRANSFORM_TIME + 2 * STEP));
-    EXPECT_EQ(l->transformState, 2);
+    EXPECT_EQ(l->transformState, Luminos::TransformState::TRANSFORMED);
     const float first = now();
     EXPECT_NEAR(l->getAmmoMeter(), 0.0f, EPS);
     engine.runFrame(STEP);
@@ -346,7 +348,12 @@ TEST_F(LuminosTest, ItStandsNearASeenEnemyAndWalksOtherwise) {
             w->addComponent<BoxCollider>();
         }
         wake();
-        ASSERT_TRUE(runUntil([&] { return l->state == 1 && l->movementState == 1; }, 1.5f));
+        ASSERT_TRUE(runUntil(
+            [&] {
+                return l->state == Luminos::State::ENGAGED &&
+                       l->movementState == Luminos::MovementState::HOLD;
+            },
+            1.5f));
         EXPECT_EQ(l->pathFinding, c.walks);
         EXPECT_EQ(l->destination, enemy.getPos());
         EXPECT_TRUE(

@@ -169,14 +169,15 @@ TEST_F(SaudanTest, TheAIFiresOnlyOnceOpen) {
     s->damageMultiplier = 1.5f;
     wake();
     see({&near, &far});
-    ASSERT_TRUE(runUntil([&] { return s->state == 2; }, Saudan::FIRE_DELAY_MAX + 2 * STEP));
+    ASSERT_TRUE(
+        runUntil([&] { return s->state == Saudan::State::FIGHT; }, Saudan::FIRE_DELAY_MAX + 2 * STEP));
     const float decided = now();
     engine.runFrame(STEP);
-    EXPECT_EQ(s->transformState, 1);
+    EXPECT_EQ(s->transformState, Saudan::TransformState::TRANSFORMING);
     EXPECT_TRUE(s->legsAnimator->isCurrentState(SaudanAnim::CLOSE));
     ASSERT_TRUE(salvoWithin(Saudan::TRANSFORM_TIME + 0.5f));
     EXPECT_GE(now() - decided, Saudan::TRANSFORM_TIME);
-    EXPECT_EQ(s->transformState, 2);
+    EXPECT_EQ(s->transformState, Saudan::TransformState::TRANSFORMED);
     ASSERT_EQ(salvo.size(), 6u);
     EXPECT_EQ(aimedAt(salvo, aim(near)), 5) << "one per 200 of the nearer one's 1000";
     EXPECT_EQ(aimedAt(salvo, aim(far)), 1);
@@ -234,7 +235,7 @@ TEST_F(SaudanTest, TheSalvoIsSharedByBaseHealth) {
         for (Bot* u : units)
             Object::destroy(u->gameObject());
         engine.runFrame(STEP);
-        ASSERT_EQ(s->subState, 0);
+        ASSERT_EQ(s->subState, Saudan::FightStep::FIRE);
     }
 }
 
@@ -244,10 +245,11 @@ TEST_F(SaudanTest, NoSalvoWithoutATarget) {
     TestBot& e = enemy(1000.0f, {0.0f, 0.0f, 20.0f});
     wake();
     see({&e});
-    ASSERT_TRUE(runUntil([&] { return s->transformState == 1; }, 1.0f));
+    ASSERT_TRUE(runUntil([&] { return s->transformState == Saudan::TransformState::TRANSFORMING; }, 1.0f));
     runFor(Saudan::TRANSFORM_TIME / 2.0f);
     e.doDamage(1e6f, nullptr);
-    ASSERT_TRUE(runUntil([&] { return s->transformState == 2; }, Saudan::TRANSFORM_TIME));
+    ASSERT_TRUE(runUntil([&] { return s->transformState == Saudan::TransformState::TRANSFORMED; },
+                         Saudan::TRANSFORM_TIME));
     runFor(3 * STEP);
     EXPECT_TRUE(newMissiles().empty()) << "fired at no one";
     EXPECT_FLOAT_EQ(s->nextTimeCanShoot, 0.0f) << "the reload was spent on nothing";
@@ -258,7 +260,7 @@ TEST_F(SaudanTest, NoSalvoWithoutATarget) {
     EXPECT_TRUE(newMissiles().empty());
 
     TestBot& next = enemy(150.0f, {5.0f, 0.0f, 20.0f});
-    ASSERT_TRUE(runUntil([&] { return s->transformState == 0; },
+    ASSERT_TRUE(runUntil([&] { return s->transformState == Saudan::TransformState::NORMAL; },
                          Saudan::CLOSE_DELAY_MAX + Saudan::DETRANSFORM_TIME + 0.5f));
     see({&next});
     ASSERT_TRUE(salvoWithin(Saudan::FIRE_DELAY_MAX + Saudan::TRANSFORM_TIME + 0.5f));
@@ -334,13 +336,15 @@ TEST_F(SaudanTest, TheTimelinesPlayEachPartAtItsDelay) {
 TEST_F(SaudanTest, AMoveOrderClosesThenWalks) {
     openAndFire();
     s->moveCommand(s->getPos() + Vector3(0.3f, 0.0f, 0.0f));
-    EXPECT_EQ(s->state, 5);
+    EXPECT_EQ(s->state, Saudan::State::TAKING_ORDER_FORM);
     runFor(2 * STEP);
     EXPECT_FALSE(s->needToTransform);
-    EXPECT_EQ(s->transformState, 3);
-    ASSERT_TRUE(runUntil([&] { return s->state != 5; }, Saudan::DETRANSFORM_TIME + 2 * STEP));
-    EXPECT_EQ(s->transformState, 0);
-    ASSERT_TRUE(runUntil([&] { return s->state == 0 || s->state == 1; }, 2 * STEP));
+    EXPECT_EQ(s->transformState, Saudan::TransformState::RETURNING);
+    ASSERT_TRUE(runUntil([&] { return s->state != Saudan::State::TAKING_ORDER_FORM; },
+                         Saudan::DETRANSFORM_TIME + 2 * STEP));
+    EXPECT_EQ(s->transformState, Saudan::TransformState::NORMAL);
+    ASSERT_TRUE(runUntil(
+        [&] { return s->state == Saudan::State::IDLE || s->state == Saudan::State::APPROACH; }, 2 * STEP));
     EXPECT_TRUE(newMissiles().empty());
 }
 
@@ -436,7 +440,7 @@ TEST_F(SaudanControlTest, TheAimerChangesItsLookOnlyOnTheChange) {
     TestBot& e = enemy(150.0f, {0.0f, 2.0f, 20.0f});
     aimAt({-5.0f, 3.0f, 39.5f});
     engine.runFrame(STEP);
-    EXPECT_EQ(aimer->state, 1);
+    EXPECT_EQ(aimer->state, SaudanAimerScript::State::SHOWING_MISS);
     EXPECT_EQ(SaudanAimerScript::getHitBot(), nullptr);
     EXPECT_LT(Vector3::distance(SaudanAimerScript::getTargetPoint(), {-5.0f, 3.0f, 39.5f}), 0.05f);
     EXPECT_TRUE(aimerAnimator->isCurrentState(SaudanAimerAnim::MISS));
@@ -444,14 +448,14 @@ TEST_F(SaudanControlTest, TheAimerChangesItsLookOnlyOnTheChange) {
     aimAt(e.getPos());
     engine.runFrame(STEP);
     EXPECT_EQ(SaudanAimerScript::getHitBot(), &e);
-    EXPECT_EQ(aimer->state, 2);
+    EXPECT_EQ(aimer->state, SaudanAimerScript::State::SHOWING_HIT);
     EXPECT_TRUE(aimerAnimator->isCurrentState(SaudanAimerAnim::HIT));
     runFor(1.5f);
     EXPECT_GT(aimerAnimator->currentNormalizedTime(), 0.9f) << "replayed while on the same unit";
 
     aimAt({-5.0f, 3.0f, 39.5f});
     engine.runFrame(STEP);
-    EXPECT_EQ(aimer->state, 1);
+    EXPECT_EQ(aimer->state, SaudanAimerScript::State::SHOWING_MISS);
     EXPECT_TRUE(aimerAnimator->isCurrentState(SaudanAimerAnim::MISS));
     runFor(1.5f);
     EXPECT_GT(aimerAnimator->currentNormalizedTime(), 0.9f) << "replayed while on no unit";
@@ -460,7 +464,7 @@ TEST_F(SaudanControlTest, TheAimerChangesItsLookOnlyOnTheChange) {
     aimAt(e.getPos());
     runFor(3 * STEP);
     EXPECT_EQ(SaudanAimerScript::getHitBot(), nullptr) << "the controlled unit counted";
-    EXPECT_EQ(aimer->state, 1);
+    EXPECT_EQ(aimer->state, SaudanAimerScript::State::SHOWING_MISS);
     EXPECT_GT(SaudanAimerScript::getTargetPoint().z, 39.0f);
 }
 

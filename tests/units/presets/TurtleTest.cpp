@@ -224,23 +224,27 @@ TEST_F(TurtleTest, TransformationTimelineWaitsForTheBurst) {
     turtle->attackCommand(&enemy);
     const float sighted = now();
 
-    ASSERT_TRUE(runUntil([&] { return turtle->transformState == 1; }, 1.0f));
+    ASSERT_TRUE(
+        runUntil([&] { return turtle->transformState == Turtle::TransformState::TRANSFORMING; }, 1.0f));
     const float opening = now();
     EXPECT_LE(opening - sighted, 0.5f + 2 * STEP);
     EXPECT_TRUE(turtle->bodyAnimator->isCurrentState(TurtleAnim::TRANSFORM));
-    ASSERT_TRUE(runUntil([&] { return turtle->transformState == 2; }, 4.0f));
+    ASSERT_TRUE(
+        runUntil([&] { return turtle->transformState == Turtle::TransformState::TRANSFORMED; }, 4.0f));
     EXPECT_NEAR(now() - opening, Turtle::TRANSFORM_TIME, STEP + EPS);
 
-    ASSERT_TRUE(runUntil([&] { return turtle->attackState == 1; }, 1.0f));
+    ASSERT_TRUE(runUntil([&] { return turtle->attackState == Turtle::AttackState::BURST; }, 1.0f));
     enemy.doDamage(1.0e6f, nullptr);
-    turtle->transformControlState = 0; // the request to stay open is dropped at once
-    ASSERT_TRUE(runUntil([&] { return turtle->transformState != 2; }, 3.0f));
+    turtle->transformControlState =
+        Turtle::TransformControlState::CLOSED; // the request to stay open is dropped at once
+    ASSERT_TRUE(
+        runUntil([&] { return turtle->transformState != Turtle::TransformState::TRANSFORMED; }, 3.0f));
     EXPECT_EQ(turtle->bulletsShot, Turtle::BURST_BULLETS) << "closed before the burst ended";
     EXPECT_EQ(shots.size(), static_cast<size_t>(Turtle::BURST_BULLETS));
-    EXPECT_EQ(turtle->transformState, 3);
+    EXPECT_EQ(turtle->transformState, Turtle::TransformState::RETURNING);
     EXPECT_TRUE(turtle->bodyAnimator->isCurrentState(TurtleAnim::DETRANSFORM));
     const float closing = now();
-    ASSERT_TRUE(runUntil([&] { return turtle->transformState == 0; }, 3.0f));
+    ASSERT_TRUE(runUntil([&] { return turtle->transformState == Turtle::TransformState::NORMAL; }, 3.0f));
     EXPECT_NEAR(now() - closing, Turtle::DETRANSFORM_TIME, STEP + EPS);
 }
 
@@ -265,13 +269,15 @@ TEST_F(TurtleTest, ControlTakenMidBurstClosesAndFiresItsOwnBursts) {
     target(1, {0.0f, 1.0f, 20.0f});
     ControlMenu& pad = pilotSeat(*turtle);
     wake();
-    ASSERT_TRUE(runUntil([&] { return turtle->attackState == 1 && turtle->bulletsShot == 2; }, 6.0f));
+    ASSERT_TRUE(runUntil(
+        [&] { return turtle->attackState == Turtle::AttackState::BURST && turtle->bulletsShot == 2; }, 6.0f));
 
     turtle->takeControl();
-    EXPECT_EQ(turtle->attackState, 0);
+    EXPECT_EQ(turtle->attackState, Turtle::AttackState::READY);
     ASSERT_TRUE(pad.IsDetransform());
     const size_t aiShots = shots.size();
-    ASSERT_TRUE(runUntil([&] { return turtle->transformState == 0; }, Turtle::DETRANSFORM_TIME + 4 * STEP));
+    ASSERT_TRUE(runUntil([&] { return turtle->transformState == Turtle::TransformState::NORMAL; },
+                         Turtle::DETRANSFORM_TIME + 4 * STEP));
     EXPECT_EQ(shots.size(), aiShots) << "the AI burst went on under control";
 
     pad.setAttack1(true);
@@ -279,7 +285,7 @@ TEST_F(TurtleTest, ControlTakenMidBurstClosesAndFiresItsOwnBursts) {
     EXPECT_EQ(shots.size(), aiShots) << "fired while closed";
     pad.DoTransform();
     ASSERT_TRUE(runUntil([&] { return shots.size() > aiShots; }, Turtle::TRANSFORM_TIME + 0.5f));
-    EXPECT_EQ(turtle->transformState, 2);
+    EXPECT_EQ(turtle->transformState, Turtle::TransformState::TRANSFORMED);
     EXPECT_NEAR(turtle->getAmmoMeter(), 0.0f, 1e-3f);
     const float started = now();
     runFor(0.6f);
@@ -288,7 +294,7 @@ TEST_F(TurtleTest, ControlTakenMidBurstClosesAndFiresItsOwnBursts) {
     EXPECT_NEAR(now() - started, Turtle::TPS_RELOAD, STEP + EPS);
 
     turtle->releaseControl();
-    EXPECT_EQ(turtle->state, 0);
+    EXPECT_EQ(turtle->state, Turtle::State::IDLE);
 }
 
 } // namespace
