@@ -115,7 +115,8 @@ constexpr float FAST_WALK_CYCLE = 0.6f;
 // Feet, fists, head and back leafs fold flat for the turret.
 Animator& folding(GameObject& part) {
     return mover(part, "", "localScale.y", IronfistAnim::REST, 1.0f,
-                 {{IronfistAnim::CLOSE, 1.0f, 0.2f, FOLD_CLIP}, {IronfistAnim::OPEN, 0.2f, 1.0f, FOLD_CLIP}});
+                 {{.state = IronfistAnim::CLOSE, .from = 1.0f, .to = 0.2f, .length = FOLD_CLIP},
+                  {.state = IronfistAnim::OPEN, .from = 0.2f, .to = 1.0f, .length = FOLD_CLIP}});
 }
 
 AnimatorState stride(const char* name, float cycle, float swing) {
@@ -210,11 +211,12 @@ void buildBody(Build& b) {
     }
     GameObject& front = child(*b.body, "FrontLeafsLook", FRONT_LEAFS, Layers::UNIT_PARTS);
     b.colours.meshes2.emplace_back(mesh(front, MeshShape::box(LEAF_SIZE)));
-    u.frontLeafsAnimator = Handle<Animator>(mover(front, "", "localEulerAngles.x", IronfistAnim::REST, 0.0f,
-                                                  {{IronfistAnim::OPEN1, 0.0f, 80.0f, LEAFS_CLIP},
-                                                   {IronfistAnim::CLOSE2, 80.0f, 0.0f, LEAFS_CLIP},
-                                                   {IronfistAnim::OPEN2, 0.0f, 80.0f, LEAFS_CLIP},
-                                                   {IronfistAnim::CLOSE1, 80.0f, 0.0f, LEAFS_CLIP}}));
+    u.frontLeafsAnimator = Handle<Animator>(
+        mover(front, "", "localEulerAngles.x", IronfistAnim::REST, 0.0f,
+              {{.state = IronfistAnim::OPEN1, .from = 0.0f, .to = 80.0f, .length = LEAFS_CLIP},
+               {.state = IronfistAnim::CLOSE2, .from = 80.0f, .to = 0.0f, .length = LEAFS_CLIP},
+               {.state = IronfistAnim::OPEN2, .from = 0.0f, .to = 80.0f, .length = LEAFS_CLIP},
+               {.state = IronfistAnim::CLOSE1, .from = 80.0f, .to = 0.0f, .length = LEAFS_CLIP}}));
     for (const auto& [name, x] : {std::pair{"BackLeaf1", -0.35f}, std::pair{"BackLeaf2", 0.35f}}) {
         GameObject& leaf = child(*b.body, name, BACK_LEAFS + Vector3(x, 0.0f, 0.0f), Layers::UNIT_PARTS);
         b.colours.meshes2.emplace_back(mesh(leaf, MeshShape::box({0.7f, 0.7f, 0.3f})));
@@ -226,11 +228,16 @@ void buildBody(Build& b) {
 
     GameObject& anchor = child(*b.body, "CamAnchor", CAM_ANCHOR, Layers::UNIT_PARTS);
     u.camAnchor = Handle<Transform>(anchor.transform());
-    u.camAnchorAnimator = Handle<Animator>(mover(
-        *b.body, "CamAnchor", "localPosition.y", IronfistAnim::REST, CAM_ANCHOR.y,
-        {{IronfistAnim::CAM_ANCHOR_TRANSFORM, CAM_ANCHOR.y, CAM_ANCHOR_TURRET_Y, Ironfist::TRANSFORM_TIME},
-         {IronfistAnim::CAM_ANCHOR_DETRANSFORM, CAM_ANCHOR_TURRET_Y, CAM_ANCHOR.y,
-          Ironfist::DETRANSFORM_TIME}}));
+    u.camAnchorAnimator =
+        Handle<Animator>(mover(*b.body, "CamAnchor", "localPosition.y", IronfistAnim::REST, CAM_ANCHOR.y,
+                               {{.state = IronfistAnim::CAM_ANCHOR_TRANSFORM,
+                                 .from = CAM_ANCHOR.y,
+                                 .to = CAM_ANCHOR_TURRET_Y,
+                                 .length = Ironfist::TRANSFORM_TIME},
+                                {.state = IronfistAnim::CAM_ANCHOR_DETRANSFORM,
+                                 .from = CAM_ANCHOR_TURRET_Y,
+                                 .to = CAM_ANCHOR.y,
+                                 .length = Ironfist::DETRANSFORM_TIME}}));
 }
 
 // Feet and fists are strength colliders: removed after death, so the hull settles on the ground.
@@ -354,11 +361,12 @@ void buildTurret(Build& b) {
     for (const float x : {-0.7f, 0.7f})
         b.colours.meshes2.emplace_back(mesh(child(hands, "Hand", {x, 0.0f, 0.0f}, Layers::UNIT_PARTS),
                                             MeshShape::box({0.15f, 0.3f, 0.6f})));
-    u.turretHandsAnimator = Handle<Animator>(mover(hands, "", "localPosition.y", IronfistAnim::REST, 0.8f,
-                                                   {{IronfistAnim::OUT1, 0.8f, 1.2f, HANDS_CLIP},
-                                                    {IronfistAnim::IN1, 1.2f, 0.8f, HANDS_CLIP},
-                                                    {IronfistAnim::OUT2, 0.8f, 1.2f, HANDS_CLIP},
-                                                    {IronfistAnim::IN2, 1.2f, 0.8f, HANDS_CLIP}}));
+    u.turretHandsAnimator = Handle<Animator>(
+        mover(hands, "", "localPosition.y", IronfistAnim::REST, 0.8f,
+              {{.state = IronfistAnim::OUT1, .from = 0.8f, .to = 1.2f, .length = HANDS_CLIP},
+               {.state = IronfistAnim::IN1, .from = 1.2f, .to = 0.8f, .length = HANDS_CLIP},
+               {.state = IronfistAnim::OUT2, .from = 0.8f, .to = 1.2f, .length = HANDS_CLIP},
+               {.state = IronfistAnim::IN2, .from = 1.2f, .to = 0.8f, .length = HANDS_CLIP}}));
 }
 
 void buildSounds(Build& b) {

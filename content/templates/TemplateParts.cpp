@@ -77,7 +77,8 @@ Animator& mover(GameObject& object, const std::string& path, const std::string& 
 Animator& openClose(GameObject& object, const std::string& path, const std::string& property,
                     const char* restState, float closed, float open, float openClip, float closeClip) {
     return mover(object, path, property, restState, closed,
-                 {{PresetAnim::OPEN, closed, open, openClip}, {PresetAnim::CLOSE, open, closed, closeClip}});
+                 {{.state = PresetAnim::OPEN, .from = closed, .to = open, .length = openClip},
+                  {.state = PresetAnim::CLOSE, .from = open, .to = closed, .length = closeClip}});
 }
 
 AnimatorState walkCycle(const char* name, float cycle, float swing, std::initializer_list<const char*> lead,

@@ -22,15 +22,19 @@ float dt() {
 } // namespace
 
 void Berserker::transformBot() {
-    playTimeline({{0.0f, bodyAnimator, BerserkerAnim::OPEN, FADE},
-                  {GUN3_OPEN_AT, gunAnimator[2], BerserkerAnim::OPEN, FADE},
-                  {GUN2_OPEN_AT, gunAnimator[1], BerserkerAnim::OPEN, FADE},
-                  {GUN1_OPEN_AT, gunAnimator[0], BerserkerAnim::OPEN, FADE},
-                  {ARMS_ARM_AT, armsAnimator, BerserkerAnim::ARMS_ARM, ARMS_ARM_FADE},
-                  {SIDES_OPEN_AT, coverLAnimator, BerserkerAnim::OPEN, FADE},
-                  {SIDES_OPEN_AT, coverRAnimator, BerserkerAnim::OPEN, FADE},
-                  {SIDES_OPEN_AT, gunAnimator[3], BerserkerAnim::OPEN, FADE},
-                  {SIDES_OPEN_AT, gunAnimator[4], BerserkerAnim::OPEN, FADE}});
+    playTimeline(
+        {{.delay = 0.0f, .animator = bodyAnimator, .state = BerserkerAnim::OPEN, .fade = FADE},
+         {.delay = GUN3_OPEN_AT, .animator = gunAnimator[2], .state = BerserkerAnim::OPEN, .fade = FADE},
+         {.delay = GUN2_OPEN_AT, .animator = gunAnimator[1], .state = BerserkerAnim::OPEN, .fade = FADE},
+         {.delay = GUN1_OPEN_AT, .animator = gunAnimator[0], .state = BerserkerAnim::OPEN, .fade = FADE},
+         {.delay = ARMS_ARM_AT,
+          .animator = armsAnimator,
+          .state = BerserkerAnim::ARMS_ARM,
+          .fade = ARMS_ARM_FADE},
+         {.delay = SIDES_OPEN_AT, .animator = coverLAnimator, .state = BerserkerAnim::OPEN, .fade = FADE},
+         {.delay = SIDES_OPEN_AT, .animator = coverRAnimator, .state = BerserkerAnim::OPEN, .fade = FADE},
+         {.delay = SIDES_OPEN_AT, .animator = gunAnimator[3], .state = BerserkerAnim::OPEN, .fade = FADE},
+         {.delay = SIDES_OPEN_AT, .animator = gunAnimator[4], .state = BerserkerAnim::OPEN, .fade = FADE}});
     setArmsJointStrength(ARMS_STRONG_AT, armStrong);
     setArmsJointStrength(ARMS_NORMAL_AT, armNormal);
     playTransformSound();
@@ -38,15 +42,28 @@ void Berserker::transformBot() {
 
 // The arms keep whatever drive they have.
 void Berserker::deTransformBot() {
-    playTimeline({{0.0f, armsAnimator, BerserkerAnim::ARMS_DEARM, ARMS_DEARM_FADE},
-                  {0.0f, gunAnimator[0], BerserkerAnim::CLOSE, FADE},
-                  {0.0f, gunAnimator[1], BerserkerAnim::CLOSE, FADE},
-                  {0.0f, gunAnimator[2], BerserkerAnim::CLOSE, FADE},
-                  {SIDE_GUNS_CLOSE_AT, gunAnimator[3], BerserkerAnim::CLOSE, FADE},
-                  {SIDE_GUNS_CLOSE_AT, gunAnimator[4], BerserkerAnim::CLOSE, FADE},
-                  {BODY_CLOSE_AT, bodyAnimator, BerserkerAnim::CLOSE, FADE},
-                  {COVERS_CLOSE_AT, coverLAnimator, BerserkerAnim::CLOSE, FADE},
-                  {COVERS_CLOSE_AT, coverRAnimator, BerserkerAnim::CLOSE, FADE}});
+    playTimeline(
+        {{.delay = 0.0f,
+          .animator = armsAnimator,
+          .state = BerserkerAnim::ARMS_DEARM,
+          .fade = ARMS_DEARM_FADE},
+         {.delay = 0.0f, .animator = gunAnimator[0], .state = BerserkerAnim::CLOSE, .fade = FADE},
+         {.delay = 0.0f, .animator = gunAnimator[1], .state = BerserkerAnim::CLOSE, .fade = FADE},
+         {.delay = 0.0f, .animator = gunAnimator[2], .state = BerserkerAnim::CLOSE, .fade = FADE},
+         {.delay = SIDE_GUNS_CLOSE_AT,
+          .animator = gunAnimator[3],
+          .state = BerserkerAnim::CLOSE,
+          .fade = FADE},
+         {.delay = SIDE_GUNS_CLOSE_AT,
+          .animator = gunAnimator[4],
+          .state = BerserkerAnim::CLOSE,
+          .fade = FADE},
+         {.delay = BODY_CLOSE_AT, .animator = bodyAnimator, .state = BerserkerAnim::CLOSE, .fade = FADE},
+         {.delay = COVERS_CLOSE_AT, .animator = coverLAnimator, .state = BerserkerAnim::CLOSE, .fade = FADE},
+         {.delay = COVERS_CLOSE_AT,
+          .animator = coverRAnimator,
+          .state = BerserkerAnim::CLOSE,
+          .fade = FADE}});
     playDeTransformSound();
 }
 

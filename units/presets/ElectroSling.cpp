@@ -23,8 +23,11 @@ float ElectroSling::limitPitch(float localPitch) {
 }
 
 void ElectroSling::transformBot() {
-    playTimeline({{0.0f, legsAnimator, ElectroSlingAnim::OPEN, FADE},
-                  {SHOOTER_OPEN_DELAY, shooterAnimator, ElectroSlingAnim::OPEN, FADE}});
+    playTimeline({{.delay = 0.0f, .animator = legsAnimator, .state = ElectroSlingAnim::OPEN, .fade = FADE},
+                  {.delay = SHOOTER_OPEN_DELAY,
+                   .animator = shooterAnimator,
+                   .state = ElectroSlingAnim::OPEN,
+                   .fade = FADE}});
     playTransformSound();
 }
 
@@ -34,8 +37,11 @@ void ElectroSling::deTransformBot() {
         turret->setLocalEulerAngles(ROTATOR_REST);
     if (Transform* barrel = barelRef.get())
         barrel->setLocalEulerAngles(Vector3::zero());
-    playTimeline({{0.0f, legsAnimator, ElectroSlingAnim::CLOSE, FADE},
-                  {SHOOTER_CLOSE_DELAY, shooterAnimator, ElectroSlingAnim::CLOSE, FADE}});
+    playTimeline({{.delay = 0.0f, .animator = legsAnimator, .state = ElectroSlingAnim::CLOSE, .fade = FADE},
+                  {.delay = SHOOTER_CLOSE_DELAY,
+                   .animator = shooterAnimator,
+                   .state = ElectroSlingAnim::CLOSE,
+                   .fade = FADE}});
     playDeTransformSound();
 }
 
@@ -195,7 +201,7 @@ void ElectroSling::launch(const Vector3& target, bool deviate) {
 
 void ElectroSling::armUp() {
     timeStartedArming = now();
-    playTimeline({{0.0f, barelAnimator, ElectroSlingAnim::ARM, 0.0f}});
+    playTimeline({{.delay = 0.0f, .animator = barelAnimator, .state = ElectroSlingAnim::ARM, .fade = 0.0f}});
     if (GameObject* projectile = projectileFull.get())
         activateObject(LOAD_SHOWN_AT, *projectile);
     playOneShot(armSound, ARM_VOLUME);

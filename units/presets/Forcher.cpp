@@ -28,16 +28,20 @@ constexpr int SIGHT = 1; // slot 2 sights the salvo
 } // namespace
 
 void Forcher::transformBot() {
-    playTimeline({{0.0f, bodyAnimator, ForcherAnim::TRANSFORM, FADE},
-                  {CONNS_UP_DELAY, connsAnimator, ForcherAnim::CONNS_UP, FADE}});
+    playTimeline(
+        {{.delay = 0.0f, .animator = bodyAnimator, .state = ForcherAnim::TRANSFORM, .fade = FADE},
+         {.delay = CONNS_UP_DELAY, .animator = connsAnimator, .state = ForcherAnim::CONNS_UP, .fade = FADE}});
     turnOnShield(SHIELD_ON_DELAY);
     playTransformSound();
 }
 
 void Forcher::deTransformBot() {
     turnOffShield(0.0f);
-    playTimeline({{0.0f, connsAnimator, ForcherAnim::CONNS_DOWN, FADE},
-                  {BODY_CLOSE_DELAY, bodyAnimator, ForcherAnim::DETRANSFORM, FADE}});
+    playTimeline({{.delay = 0.0f, .animator = connsAnimator, .state = ForcherAnim::CONNS_DOWN, .fade = FADE},
+                  {.delay = BODY_CLOSE_DELAY,
+                   .animator = bodyAnimator,
+                   .state = ForcherAnim::DETRANSFORM,
+                   .fade = FADE}});
     restAim();
     playDeTransformSound();
 }

@@ -27,16 +27,17 @@ const Vector3 HEAD_DOWN{90.0f, 0.0f, 0.0f};
 } // namespace
 
 void HotHead::transformBot() {
-    playTimeline({{0.0f, bodyAnimator, HotHeadAnim::TRANSFORM, 0.0f},
-                  {0.0f, gunLAnimator, HotHeadAnim::HIDE, 0.0f},
-                  {0.0f, gunRAnimator, HotHeadAnim::HIDE, 0.0f}});
+    playTimeline({{.delay = 0.0f, .animator = bodyAnimator, .state = HotHeadAnim::TRANSFORM, .fade = 0.0f},
+                  {.delay = 0.0f, .animator = gunLAnimator, .state = HotHeadAnim::HIDE, .fade = 0.0f},
+                  {.delay = 0.0f, .animator = gunRAnimator, .state = HotHeadAnim::HIDE, .fade = 0.0f}});
     playTransformSound();
 }
 
 void HotHead::deTransformBot() {
-    playTimeline({{0.0f, bodyAnimator, HotHeadAnim::DETRANSFORM, 0.0f},
-                  {GUNS_SHOW_DELAY, gunLAnimator, HotHeadAnim::SHOW, 0.0f},
-                  {GUNS_SHOW_DELAY, gunRAnimator, HotHeadAnim::SHOW, 0.0f}});
+    playTimeline(
+        {{.delay = 0.0f, .animator = bodyAnimator, .state = HotHeadAnim::DETRANSFORM, .fade = 0.0f},
+         {.delay = GUNS_SHOW_DELAY, .animator = gunLAnimator, .state = HotHeadAnim::SHOW, .fade = 0.0f},
+         {.delay = GUNS_SHOW_DELAY, .animator = gunRAnimator, .state = HotHeadAnim::SHOW, .fade = 0.0f}});
     playDeTransformSound();
 }
 

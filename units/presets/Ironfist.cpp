@@ -24,20 +24,21 @@ constexpr float WALK_OFFSET = 0.25f;
 
 void Ironfist::transformBot() {
     colliderOnOff(0.0f, false);
-    playTimeline({{0.0f, turretHandsAnimator, IronfistAnim::OUT1, FADE},
-                  {0.0f, footLAnimator, IronfistAnim::CLOSE, FADE},
-                  {0.0f, footRAnimator, IronfistAnim::CLOSE, FADE},
-                  {0.0f, fistLAnimator, IronfistAnim::CLOSE, FADE},
-                  {0.0f, fistRAnimator, IronfistAnim::CLOSE, FADE},
-                  {0.0f, headAnimator, IronfistAnim::CLOSE, FADE},
-                  {0.0f, backLeafs1Animator, IronfistAnim::CLOSE, FADE},
-                  {0.0f, backLeafs2Animator, IronfistAnim::CLOSE, FADE},
-                  {0.0f, frontLeafsAnimator, IronfistAnim::OPEN1, FADE},
-                  {0.0f, armsAnimator, IronfistAnim::ARMS_IN, FADE},
-                  {0.5f, legsAnimator, IronfistAnim::LEGS_IN, FADE},
-                  {0.5f, turretHandsAnimator, IronfistAnim::IN1, FADE},
-                  {2.5f, frontLeafsAnimator, IronfistAnim::CLOSE2, FADE},
-                  {2.5f, turretAnimator, IronfistAnim::OPEN, FADE}});
+    playTimeline(
+        {{.delay = 0.0f, .animator = turretHandsAnimator, .state = IronfistAnim::OUT1, .fade = FADE},
+         {.delay = 0.0f, .animator = footLAnimator, .state = IronfistAnim::CLOSE, .fade = FADE},
+         {.delay = 0.0f, .animator = footRAnimator, .state = IronfistAnim::CLOSE, .fade = FADE},
+         {.delay = 0.0f, .animator = fistLAnimator, .state = IronfistAnim::CLOSE, .fade = FADE},
+         {.delay = 0.0f, .animator = fistRAnimator, .state = IronfistAnim::CLOSE, .fade = FADE},
+         {.delay = 0.0f, .animator = headAnimator, .state = IronfistAnim::CLOSE, .fade = FADE},
+         {.delay = 0.0f, .animator = backLeafs1Animator, .state = IronfistAnim::CLOSE, .fade = FADE},
+         {.delay = 0.0f, .animator = backLeafs2Animator, .state = IronfistAnim::CLOSE, .fade = FADE},
+         {.delay = 0.0f, .animator = frontLeafsAnimator, .state = IronfistAnim::OPEN1, .fade = FADE},
+         {.delay = 0.0f, .animator = armsAnimator, .state = IronfistAnim::ARMS_IN, .fade = FADE},
+         {.delay = 0.5f, .animator = legsAnimator, .state = IronfistAnim::LEGS_IN, .fade = FADE},
+         {.delay = 0.5f, .animator = turretHandsAnimator, .state = IronfistAnim::IN1, .fade = FADE},
+         {.delay = 2.5f, .animator = frontLeafsAnimator, .state = IronfistAnim::CLOSE2, .fade = FADE},
+         {.delay = 2.5f, .animator = turretAnimator, .state = IronfistAnim::OPEN, .fade = FADE}});
     rotateTurretRef(1.0f, TURRET_TURN);
     collsForTrans(1.5f, false);
     collsForTrans(4.0f, true);
@@ -49,21 +50,22 @@ void Ironfist::transformBot() {
 void Ironfist::deTransformBot() {
     collsForTrans(0.0f, false);
     rotateTurretRef(0.0f, 0.0f);
-    playTimeline({{0.0f, turretHandsAnimator, IronfistAnim::OUT2, FADE},
-                  {0.0f, turretAnimator, IronfistAnim::CLOSE1, FADE},
-                  {0.0f, legsAnimator, IronfistAnim::LEGS_OUT, FADE},
-                  {0.0f, frontLeafsAnimator, IronfistAnim::OPEN2, FADE},
-                  {0.0f, armsAnimator, IronfistAnim::ARMS_OUT, FADE},
-                  {0.5f, frontLeafsAnimator, IronfistAnim::CLOSE1, FADE},
-                  {1.0f, turretHandsAnimator, IronfistAnim::IN2, FADE},
-                  {2.5f, backLeafs1Animator, IronfistAnim::OPEN, FADE},
-                  {3.0f, backLeafs2Animator, IronfistAnim::OPEN, FADE},
-                  {3.0f, fistLAnimator, IronfistAnim::OPEN, FADE},
-                  {3.0f, fistRAnimator, IronfistAnim::OPEN, FADE},
-                  {3.0f, footLAnimator, IronfistAnim::OPEN, FADE},
-                  {3.0f, footRAnimator, IronfistAnim::OPEN, FADE},
-                  {3.0f, turretAnimator, IronfistAnim::CLOSE2, FADE},
-                  {3.5f, headAnimator, IronfistAnim::OPEN, FADE}});
+    playTimeline(
+        {{.delay = 0.0f, .animator = turretHandsAnimator, .state = IronfistAnim::OUT2, .fade = FADE},
+         {.delay = 0.0f, .animator = turretAnimator, .state = IronfistAnim::CLOSE1, .fade = FADE},
+         {.delay = 0.0f, .animator = legsAnimator, .state = IronfistAnim::LEGS_OUT, .fade = FADE},
+         {.delay = 0.0f, .animator = frontLeafsAnimator, .state = IronfistAnim::OPEN2, .fade = FADE},
+         {.delay = 0.0f, .animator = armsAnimator, .state = IronfistAnim::ARMS_OUT, .fade = FADE},
+         {.delay = 0.5f, .animator = frontLeafsAnimator, .state = IronfistAnim::CLOSE1, .fade = FADE},
+         {.delay = 1.0f, .animator = turretHandsAnimator, .state = IronfistAnim::IN2, .fade = FADE},
+         {.delay = 2.5f, .animator = backLeafs1Animator, .state = IronfistAnim::OPEN, .fade = FADE},
+         {.delay = 3.0f, .animator = backLeafs2Animator, .state = IronfistAnim::OPEN, .fade = FADE},
+         {.delay = 3.0f, .animator = fistLAnimator, .state = IronfistAnim::OPEN, .fade = FADE},
+         {.delay = 3.0f, .animator = fistRAnimator, .state = IronfistAnim::OPEN, .fade = FADE},
+         {.delay = 3.0f, .animator = footLAnimator, .state = IronfistAnim::OPEN, .fade = FADE},
+         {.delay = 3.0f, .animator = footRAnimator, .state = IronfistAnim::OPEN, .fade = FADE},
+         {.delay = 3.0f, .animator = turretAnimator, .state = IronfistAnim::CLOSE2, .fade = FADE},
+         {.delay = 3.5f, .animator = headAnimator, .state = IronfistAnim::OPEN, .fade = FADE}});
     collsForTrans(2.0f, true);
     colliderOnOff(3.5f, true);
     if (Animator* cam = camAnchorAnimator.get())

@@ -16,25 +16,40 @@
 namespace kx {
 
 void Luminos::transformBot() {
-    std::vector<AnimationStep> steps{{0.0f, shield1, LuminosAnim::SHIELD_CLOSE, FADE},
-                                     {0.0f, shield2, LuminosAnim::SHIELD_CLOSE, FADE}};
+    std::vector<AnimationStep> steps{
+        {.delay = 0.0f, .animator = shield1, .state = LuminosAnim::SHIELD_CLOSE, .fade = FADE},
+        {.delay = 0.0f, .animator = shield2, .state = LuminosAnim::SHIELD_CLOSE, .fade = FADE}};
     for (const Handle<Animator>& plate : frontShield) {
-        steps.push_back({FRONT_OUT1_DELAY, plate, LuminosAnim::FRONT_SHIELD_OUT1, FADE});
-        steps.push_back({FRONT_OUT2_DELAY, plate, LuminosAnim::FRONT_SHIELD_OUT2, FADE});
+        steps.push_back({.delay = FRONT_OUT1_DELAY,
+                         .animator = plate,
+                         .state = LuminosAnim::FRONT_SHIELD_OUT1,
+                         .fade = FADE});
+        steps.push_back({.delay = FRONT_OUT2_DELAY,
+                         .animator = plate,
+                         .state = LuminosAnim::FRONT_SHIELD_OUT2,
+                         .fade = FADE});
     }
-    steps.push_back({FRAME_OUT_DELAY, frame, LuminosAnim::FRAME_OUT, FADE});
-    steps.push_back({FRAME_OUT_DELAY, glow, LuminosAnim::GLOW_UP, FADE});
+    steps.push_back(
+        {.delay = FRAME_OUT_DELAY, .animator = frame, .state = LuminosAnim::FRAME_OUT, .fade = FADE});
+    steps.push_back(
+        {.delay = FRAME_OUT_DELAY, .animator = glow, .state = LuminosAnim::GLOW_UP, .fade = FADE});
     timelineRoutines = playTimeline(steps); // the last timeline ended within its change of form
     playTransformSound();
 }
 
 void Luminos::deTransformBot() {
-    std::vector<AnimationStep> steps{{0.0f, frame, LuminosAnim::FRAME_IN, FADE},
-                                     {0.0f, glow, LuminosAnim::GLOW_DOWN, FADE}};
+    std::vector<AnimationStep> steps{
+        {.delay = 0.0f, .animator = frame, .state = LuminosAnim::FRAME_IN, .fade = FADE},
+        {.delay = 0.0f, .animator = glow, .state = LuminosAnim::GLOW_DOWN, .fade = FADE}};
     for (const Handle<Animator>& plate : frontShield)
-        steps.push_back({FRONT_IN_DELAY, plate, LuminosAnim::FRONT_SHIELD_IN, FADE});
-    steps.push_back({SHIELD_OPEN_DELAY, shield1, LuminosAnim::SHIELD_OPEN, FADE});
-    steps.push_back({SHIELD_OPEN_DELAY, shield2, LuminosAnim::SHIELD_OPEN, FADE});
+        steps.push_back({.delay = FRONT_IN_DELAY,
+                         .animator = plate,
+                         .state = LuminosAnim::FRONT_SHIELD_IN,
+                         .fade = FADE});
+    steps.push_back(
+        {.delay = SHIELD_OPEN_DELAY, .animator = shield1, .state = LuminosAnim::SHIELD_OPEN, .fade = FADE});
+    steps.push_back(
+        {.delay = SHIELD_OPEN_DELAY, .animator = shield2, .state = LuminosAnim::SHIELD_OPEN, .fade = FADE});
     timelineRoutines = playTimeline(steps);
     playDeTransformSound();
 }

@@ -20,32 +20,58 @@
 namespace kx {
 
 void Saudan::transformBot() {
-    playTimeline({{0.0f, footLAnimator, SaudanAnim::CLOSE, LEGS_FADE},
-                  {0.0f, footRAnimator, SaudanAnim::CLOSE, LEGS_FADE},
-                  {0.0f, legsAnimator, SaudanAnim::CLOSE, LEGS_FADE},
-                  {ROTATOR_OPEN_DELAY, rotatorAnimator, SaudanAnim::OPEN, LEGS_FADE},
-                  {END_SHIELDS_OPEN_DELAY, backShieldsAnimator, SaudanAnim::OPEN, LEGS_FADE},
-                  {END_SHIELDS_OPEN_DELAY, frontShieldsAnimator, SaudanAnim::OPEN, LEGS_FADE},
-                  {SIDE_SHIELDS_OPEN_DELAY, leftShieldAnimator, SaudanAnim::OPEN, LEGS_FADE},
-                  {SIDE_SHIELDS_OPEN_DELAY, rightShieldAnimator, SaudanAnim::OPEN, LEGS_FADE}});
+    playTimeline({{.delay = 0.0f, .animator = footLAnimator, .state = SaudanAnim::CLOSE, .fade = LEGS_FADE},
+                  {.delay = 0.0f, .animator = footRAnimator, .state = SaudanAnim::CLOSE, .fade = LEGS_FADE},
+                  {.delay = 0.0f, .animator = legsAnimator, .state = SaudanAnim::CLOSE, .fade = LEGS_FADE},
+                  {.delay = ROTATOR_OPEN_DELAY,
+                   .animator = rotatorAnimator,
+                   .state = SaudanAnim::OPEN,
+                   .fade = LEGS_FADE},
+                  {.delay = END_SHIELDS_OPEN_DELAY,
+                   .animator = backShieldsAnimator,
+                   .state = SaudanAnim::OPEN,
+                   .fade = LEGS_FADE},
+                  {.delay = END_SHIELDS_OPEN_DELAY,
+                   .animator = frontShieldsAnimator,
+                   .state = SaudanAnim::OPEN,
+                   .fade = LEGS_FADE},
+                  {.delay = SIDE_SHIELDS_OPEN_DELAY,
+                   .animator = leftShieldAnimator,
+                   .state = SaudanAnim::OPEN,
+                   .fade = LEGS_FADE},
+                  {.delay = SIDE_SHIELDS_OPEN_DELAY,
+                   .animator = rightShieldAnimator,
+                   .state = SaudanAnim::OPEN,
+                   .fade = LEGS_FADE}});
     for (size_t i = 0; i < launcherAnimator.size(); ++i)
-        playTimeline({{LAUNCHER_OPEN_DELAY + LAUNCHER_GAP * static_cast<float>(i), launcherAnimator[i],
-                       SaudanAnim::OPEN, LEGS_FADE}});
+        playTimeline({{.delay = LAUNCHER_OPEN_DELAY + LAUNCHER_GAP * static_cast<float>(i),
+                       .animator = launcherAnimator[i],
+                       .state = SaudanAnim::OPEN,
+                       .fade = LEGS_FADE}});
     playTransformSound();
 }
 
 void Saudan::deTransformBot() {
     for (size_t i = 0; i < launcherAnimator.size(); ++i)
-        playTimeline(
-            {{LAUNCHER_GAP * static_cast<float>(i), launcherAnimator[i], SaudanAnim::CLOSE, LEGS_FADE}});
-    playTimeline({{0.0f, leftShieldAnimator, SaudanAnim::CLOSE, LEGS_FADE},
-                  {0.0f, rightShieldAnimator, SaudanAnim::CLOSE, LEGS_FADE},
-                  {0.0f, backShieldsAnimator, SaudanAnim::CLOSE, LEGS_FADE},
-                  {0.0f, frontShieldsAnimator, SaudanAnim::CLOSE, LEGS_FADE},
-                  {ROTATOR_CLOSE_DELAY, rotatorAnimator, SaudanAnim::CLOSE, LEGS_FADE},
-                  {LEGS_OPEN_DELAY, legsAnimator, SaudanAnim::OPEN, LEGS_FADE},
-                  {FEET_OPEN_DELAY, footLAnimator, SaudanAnim::OPEN, LEGS_FADE},
-                  {FEET_OPEN_DELAY, footRAnimator, SaudanAnim::OPEN, LEGS_FADE}});
+        playTimeline({{.delay = LAUNCHER_GAP * static_cast<float>(i),
+                       .animator = launcherAnimator[i],
+                       .state = SaudanAnim::CLOSE,
+                       .fade = LEGS_FADE}});
+    playTimeline(
+        {{.delay = 0.0f, .animator = leftShieldAnimator, .state = SaudanAnim::CLOSE, .fade = LEGS_FADE},
+         {.delay = 0.0f, .animator = rightShieldAnimator, .state = SaudanAnim::CLOSE, .fade = LEGS_FADE},
+         {.delay = 0.0f, .animator = backShieldsAnimator, .state = SaudanAnim::CLOSE, .fade = LEGS_FADE},
+         {.delay = 0.0f, .animator = frontShieldsAnimator, .state = SaudanAnim::CLOSE, .fade = LEGS_FADE},
+         {.delay = ROTATOR_CLOSE_DELAY,
+          .animator = rotatorAnimator,
+          .state = SaudanAnim::CLOSE,
+          .fade = LEGS_FADE},
+         {.delay = LEGS_OPEN_DELAY, .animator = legsAnimator, .state = SaudanAnim::OPEN, .fade = LEGS_FADE},
+         {.delay = FEET_OPEN_DELAY, .animator = footLAnimator, .state = SaudanAnim::OPEN, .fade = LEGS_FADE},
+         {.delay = FEET_OPEN_DELAY,
+          .animator = footRAnimator,
+          .state = SaudanAnim::OPEN,
+          .fade = LEGS_FADE}});
     playDeTransformSound();
 }
 
