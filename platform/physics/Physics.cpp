@@ -183,7 +183,7 @@ class NearestRayWalk {
 public:
     static constexpr float kSlack = 0.1f;
 
-    NearestRayWalk(const btVector3& from, const btVector3& to, std::span<RayCallback* const> queries)
+    NearestRayWalk(const btVector3& from, const btVector3& to, std::span<RayCallback> queries)
         : from_(from), queries_(queries) {
         fromTrans_.setIdentity();
         fromTrans_.setOrigin(from);
@@ -261,8 +261,8 @@ private:
 
     void process(const btBroadphaseProxy& proxy) {
         auto* object = static_cast<btCollisionObject*>(proxy.m_clientObject);
-        const auto counts = [&](const RayCallback* q) {
-            return q->needsCollision(object->getBroadphaseHandle());
+        const auto counts = [&](const RayCallback& q) {
+            return q.needsCollision(object->getBroadphaseHandle());
         };
         if (std::none_of(queries_.begin(), queries_.end(), counts))
             return;
@@ -273,9 +273,9 @@ private:
         RawRecorder recorder(*raw_);
         btCollisionWorld::rayTestSingle(fromTrans_, toTrans_, object, object->getCollisionShape(),
                                         object->getWorldTransform(), recorder);
-        for (RayCallback* q : queries_)
+        for (RayCallback& q : queries_)
             if (counts(q))
-                replay(*raw_, *object, -1, *q);
+                replay(*raw_, *object, -1, q);
     }
 
     // Bullet's test of a compound, leaf by leaf, passing over the colliders no query would count
@@ -288,7 +288,7 @@ private:
             : walk(w), object(o), compound(c) {}
         void Process(const btDbvtNode* leaf) override { test(leaf->dataAsInt); }
         void test(int i) {
-            const auto counts = [&](const RayCallback* q) { return q->acceptsChild(&object, i); };
+            const auto counts = [&](const RayCallback& q) { return q.acceptsChild(&object, i); };
             if (std::none_of(walk.queries_.begin(), walk.queries_.end(), counts))
                 return;
             const btTransform childWorld = object.getWorldTransform() * compound.getChildTransform(i);
@@ -296,9 +296,9 @@ private:
                                                  i);
             RawRecorder recorder(*walk.raw_);
             btCollisionWorld::rayTestSingleInternal(walk.fromTrans_, walk.toTrans_, &child, recorder);
-            for (RayCallback* q : walk.queries_)
+            for (RayCallback& q : walk.queries_)
                 if (counts(q))
-                    replay(*walk.raw_, object, i, *q);
+                    replay(*walk.raw_, object, i, q);
         }
     };
 
@@ -319,8 +319,8 @@ private:
     // As far as a nearer hit could still lie for some query.
     btScalar reach() const {
         btScalar farthest = 0;
-        for (const RayCallback* q : queries_)
-            farthest = std::max(farthest, q->m_closestHitFraction);
+        for (const RayCallback& q : queries_)
+            farthest = std::max(farthest, q.m_closestHitFraction);
         return std::min(farthest * length_ + kSlack, length_);
     }
 
@@ -330,7 +330,7 @@ private:
     btScalar length_;
     btTransform fromTrans_;
     btTransform toTrans_;
-    std::span<RayCallback* const> queries_;
+    std::span<RayCallback> queries_;
     std::vector<Entry>* stack_ = nullptr;
     std::vector<RawHit>* raw_ = nullptr;
 };
@@ -368,8 +368,7 @@ std::vector<Found> castRay(Impl& impl, const RaySegment& ray, int layerMask, Que
     if (all) {
         impl.world->rayTest(ray.from, ray.to, cb);
     } else {
-        RayCallback* const queries[] = {&cb};
-        NearestRayWalk(ray.from, ray.to, queries).walk(*impl.broadphase);
+        NearestRayWalk(ray.from, ray.to, std::span(&cb, 1)).walk(*impl.broadphase);
     }
     sortFound(cb.found);
     return std::move(cb.found);
@@ -529,13 +528,12 @@ void Physics::raycast(const Vector3& origin, const Vector3& direction, float max
     if (!ray)
         return;
     std::vector<RayCallback> callbacks;
-    std::vector<RayCallback*> pointers;
     callbacks.reserve(n);
     for (size_t i = 0; i < n; ++i) {
         const Filter filter = makeFilter(impl, queries[i].layerMask, queries[i].triggers);
-        pointers.push_back(&callbacks.emplace_back(impl, filter, ray->from, false));
+        callbacks.emplace_back(impl, filter, ray->from, false);
     }
-    NearestRayWalk(ray->from, ray->to, pointers).walk(*impl.broadphase);
+    NearestRayWalk(ray->from, ray->to, callbacks).walk(*impl.broadphase);
     for (size_t i = 0; i < n; ++i) {
         sortFound(callbacks[i].found);
         if (!callbacks[i].found.empty())
