@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace kx {
@@ -30,7 +32,14 @@ struct ComponentType {
     };
     std::unique_ptr<Component> (*clone)(const Component&) = nullptr;
     uint8_t phases = 0;
-    uint8_t contacts = 0; // the contact callbacks it overrides (only those are called)
+    uint8_t contacts = 0;  // the contact callbacks it overrides (only those are called)
+    bool collider = false; // a Collider: the physics world finds them without a cast per component
+    // Whether this class is a T, per T asked for by getComponent<T>, learnt on the first ask: a
+    // cast through a deep class tree costs far more than this short scan.
+    mutable std::vector<std::pair<const std::type_info*, bool>> kinds;
+
+    template <typename T>
+    bool is(const Component& c) const;
 };
 
 // Base of every behaviour on a scene object. Override the callbacks as public members:
@@ -95,6 +104,7 @@ public:
     virtual bool setAnimatedValue(std::string_view /*property*/, float /*value*/) { return false; }
 
     const ComponentType& componentType() const { return *type_; }
+    static constexpr bool isCollider = false;
 
 private:
     friend class GameObject;
@@ -113,6 +123,28 @@ private:
     bool pendingDestroy_ = false;
     bool dead_ = false;
 };
+
+template <typename T>
+bool ComponentType::is(const Component& c) const {
+    for (const auto& [info, answer] : kinds)
+        if (info == &typeid(T))
+            return answer;
+    const bool answer = dynamic_cast<const T*>(&c) != nullptr;
+    kinds.emplace_back(&typeid(T), answer);
+    return answer;
+}
+
+// The component as a T, or null: classes of the component tree by their learnt answers, anything
+// else (an interface beside Component) by a cast.
+template <typename T>
+T* componentAs(Component* c) {
+    if constexpr (std::is_same_v<std::remove_const_t<T>, Component>)
+        return c;
+    else if constexpr (std::is_base_of_v<Component, T>)
+        return c->componentType().is<T>(*c) ? static_cast<T*>(c) : nullptr;
+    else
+        return dynamic_cast<T*>(c);
+}
 
 template <typename T>
 const ComponentType& componentTypeOf() {
@@ -134,7 +166,9 @@ const ComponentType& componentTypeOf() {
             flag(std::is_same_v<decltype(&T::onCollisionExit), OnCollision>, ComponentType::CollisionExit) |
             flag(std::is_same_v<decltype(&T::onTriggerEnter), OnTrigger>, ComponentType::TriggerEnter) |
             flag(std::is_same_v<decltype(&T::onTriggerStay), OnTrigger>, ComponentType::TriggerStay) |
-            flag(std::is_same_v<decltype(&T::onTriggerExit), OnTrigger>, ComponentType::TriggerExit))};
+            flag(std::is_same_v<decltype(&T::onTriggerExit), OnTrigger>, ComponentType::TriggerExit)),
+        T::isCollider,
+        {}};
     return type;
 }
 

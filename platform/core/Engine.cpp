@@ -39,6 +39,7 @@ Engine::~Engine() {
     Resources::unloadAll();
     scene_.reset();
     systems_.clear();
+    ownedByType_.clear();
     ownedSystems_.clear();
     currentEngine = nullptr;
 }

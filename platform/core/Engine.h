@@ -76,6 +76,14 @@ private:
     RoutineScheduler routines_;
     std::vector<EngineSystem*> systems_;
     std::vector<std::unique_ptr<EngineSystem>> ownedSystems_;
+    // ownedSystems_ by type, so a lookup costs no cast: slot n holds the type numbered n.
+    std::vector<EngineSystem*> ownedByType_;
+    static inline size_t nextTypeSlot_ = 0;
+    template <typename T>
+    static size_t typeSlot() {
+        static const size_t slot = nextTypeSlot_++;
+        return slot;
+    }
     std::string pendingName_;
     std::function<void()> pendingBuild_;
     uint64_t fixedSteps_ = 0;
@@ -84,12 +92,15 @@ private:
 
 template <typename T>
 T& Engine::system() {
-    for (const auto& s : ownedSystems_)
-        if (auto* t = dynamic_cast<T*>(s.get()))
-            return *t;
+    const size_t slot = typeSlot<T>();
+    if (slot < ownedByType_.size() && ownedByType_[slot])
+        return static_cast<T&>(*ownedByType_[slot]);
     auto owned = std::make_unique<T>();
     T& ref = *owned;
     ownedSystems_.push_back(std::move(owned));
+    if (ownedByType_.size() <= slot)
+        ownedByType_.resize(slot + 1, nullptr);
+    ownedByType_[slot] = &ref;
     addSystem(ref);
     return ref;
 }

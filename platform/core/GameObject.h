@@ -126,7 +126,7 @@ T& GameObject::addComponent(Args&&... args) {
 template <typename T>
 T* GameObject::getComponent() const {
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()))
+        if (auto* t = componentAs<T>(c.get()))
             return t;
     return nullptr;
 }
@@ -134,7 +134,7 @@ T* GameObject::getComponent() const {
 template <typename T>
 void GameObject::getComponents(std::vector<T*>& out) const {
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()))
+        if (auto* t = componentAs<T>(c.get()))
             out.push_back(t);
 }
 

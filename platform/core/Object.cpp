@@ -3,17 +3,15 @@
 #include <vector>
 
 namespace kx {
-namespace {
-
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-};
 
 // Process-wide: handles resolve without knowing which engine they belong to.
-struct Registry {
+struct ObjectRegistry {
+    using Slot = Object::Slot;
+
     std::vector<Slot> slots{Slot{}}; // slot 0 is never used, so a zero id never resolves
     std::vector<uint32_t> freeSlots;
+
+    ~ObjectRegistry() { Object::slotCount_ = 0; } // objects freed at exit after this resolve as none
 
     ObjectId add(Object* object) {
         uint32_t index;
@@ -23,6 +21,8 @@ struct Registry {
         } else {
             index = static_cast<uint32_t>(slots.size());
             slots.push_back(Slot{});
+            Object::slots_ = slots.data();
+            Object::slotCount_ = static_cast<uint32_t>(slots.size());
         }
         slots[index].object = object;
         return {index, slots[index].generation};
@@ -37,8 +37,10 @@ struct Registry {
     }
 };
 
-Registry& registry() {
-    static Registry r;
+namespace {
+
+ObjectRegistry& registry() {
+    static ObjectRegistry r;
     return r;
 }
 
@@ -57,14 +59,6 @@ void Object::releaseId() {
         registry().remove(id_);
         id_ = {};
     }
-}
-
-Object* Object::resolve(ObjectId id) {
-    const Registry& r = registry();
-    if (id.index == 0 || id.index >= r.slots.size())
-        return nullptr;
-    const Slot& slot = r.slots[id.index];
-    return slot.generation == id.generation ? slot.object : nullptr;
 }
 
 } // namespace kx

@@ -30,8 +30,13 @@ public:
 
     ObjectId id() const { return id_; }
 
-    // The object behind an id, or null once it has been freed.
-    static Object* resolve(ObjectId id);
+    // The object behind an id, or null once it has been freed. Inline: handles resolve this often.
+    static Object* resolve(ObjectId id) {
+        if (id.index >= slotCount_)
+            return nullptr;
+        const Slot& slot = slots_[id.index];
+        return slot.generation == id.generation ? slot.object : nullptr;
+    }
 
     // Deep copy of an object tree into the active scene (or under parent); creation and enable
     // callbacks of the copy run before these return.
@@ -58,6 +63,15 @@ protected:
     friend class Scene;
 
 private:
+    friend struct ObjectRegistry;
+    struct Slot {
+        Object* object = nullptr;
+        uint32_t generation = 1;
+    };
+    // The registry's table as resolve reads it (slot 0 is never used: a zero id never resolves).
+    static inline const Slot* slots_ = nullptr;
+    static inline uint32_t slotCount_ = 0;
+
     ObjectId id_;
 };
 

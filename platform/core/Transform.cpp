@@ -65,6 +65,7 @@ void Transform::updateWorld() const {
         worldScale_ = localScale_;
     }
     dirty_ = false;
+    inverseValid_ = false;
 }
 
 void Transform::setLocalPosition(const Vector3& p) {
@@ -193,7 +194,12 @@ const Matrix4x4& Transform::localToWorldMatrix() const {
 }
 
 Matrix4x4 Transform::worldToLocalMatrix() const {
-    return localToWorldMatrix().inverse();
+    const Matrix4x4& world = localToWorldMatrix();
+    if (!inverseValid_) {
+        inverse_ = world.inverse();
+        inverseValid_ = true;
+    }
+    return inverse_;
 }
 
 Transform* Transform::parent() const {

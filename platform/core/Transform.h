@@ -106,6 +106,10 @@ private:
     mutable Quaternion worldRotation_;
     mutable Vector3 worldScale_ = Vector3::one();
     mutable bool dirty_ = true;
+    // worldToLocalMatrix, kept until the world pose changes: children placed in world space ask
+    // for it every time one of them moves.
+    mutable Matrix4x4 inverse_;
+    mutable bool inverseValid_ = false;
     // The children whose world pose was worked out since this one last changed: the only ones a
     // change has to mark again (listedClean_: this one is on its parent's list).
     mutable std::vector<const Transform*> cleanChildren_;

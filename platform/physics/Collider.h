@@ -18,6 +18,8 @@ class Rigidbody;
 // object's layer.
 class Collider : public Component {
 public:
+    static constexpr bool isCollider = true;
+
     Collider();
     Collider(const Collider& other);
     ~Collider() override;

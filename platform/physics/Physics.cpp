@@ -184,32 +184,47 @@ public:
     static constexpr float kSlack = 0.1f;
 
     NearestRayWalk(const btVector3& from, const btVector3& to, std::span<RayCallback> queries)
-        : from_(from), queries_(queries) {
+        : ray_(from, to), queries_(queries) {
         fromTrans_.setIdentity();
         fromTrans_.setOrigin(from);
         toTrans_.setIdentity();
         toTrans_.setOrigin(to);
-        btVector3 dir = to - from;
-        dir.normalize();
-        for (int i = 0; i < 3; ++i) {
-            inverse_[i] = dir[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / dir[i];
-            signs_[i] = inverse_[i] < 0.0;
-        }
-        length_ = dir.dot(to - from);
+        reach_ = ray_.length;
     }
 
     void walk(const btDbvtBroadphase& broadphase) {
-        // One walk at a time (queries never nest), so the memory is kept between rays.
-        static std::vector<Entry> stack;
+        // One walk at a time (queries never nest), so the memory is kept between rays; a compound's
+        // own tree is walked while the broadphase walk waits, on a stack of its own.
+        static std::vector<Entry> stack, childStack;
         static std::vector<RawHit> raw;
-        stack_ = &stack;
         raw_ = &raw;
+        childStack_ = &childStack;
         for (const btDbvt& tree : broadphase.m_sets)
             if (tree.m_root)
-                walk(tree.m_root);
+                walkTree(tree.m_root, ray_, stack, [this](const btDbvtNode* leaf) {
+                    process(*static_cast<const btBroadphaseProxy*>(leaf->data));
+                });
     }
 
 private:
+    // A ray in the space of one tree, ready for its boxes.
+    struct Frame {
+        btVector3 from;
+        btVector3 inverse;
+        unsigned signs[3];
+        btScalar length;
+
+        Frame(const btVector3& start, const btVector3& to) : from(start) {
+            btVector3 dir = to - from;
+            dir.normalize();
+            for (int i = 0; i < 3; ++i) {
+                inverse[i] = dir[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / dir[i];
+                signs[i] = inverse[i] < 0.0;
+            }
+            length = dir.dot(to - from);
+        }
+    };
+
     struct Entry {
         const btDbvtNode* node;
         btScalar distance;
@@ -217,46 +232,46 @@ private:
 
     // Depth first, the nearer child first; a box is opened only if the ray still enters it near
     // enough once its turn comes.
-    void walk(const btDbvtNode* root) {
-        std::vector<Entry>& stack = *stack_;
+    template <typename Leaf>
+    void walkTree(const btDbvtNode* root, const Frame& ray, std::vector<Entry>& stack, Leaf&& leaf) {
         stack.clear();
-        push(root);
+        push(stack, root, entry(ray, root));
         while (!stack.empty()) {
             const Entry next = stack.back();
             stack.pop_back();
-            if (next.distance > reach())
+            if (next.distance > reach_)
                 continue;
             if (!next.node->isinternal()) {
-                process(*static_cast<const btBroadphaseProxy*>(next.node->data));
+                leaf(next.node);
+                updateReach();
                 continue;
             }
             const btDbvtNode* near = next.node->childs[0];
             const btDbvtNode* far = next.node->childs[1];
-            btScalar nearDistance = entry(near);
-            btScalar farDistance = entry(far);
+            btScalar nearDistance = entry(ray, near);
+            btScalar farDistance = entry(ray, far);
             if (farDistance < nearDistance) {
                 std::swap(near, far);
                 std::swap(nearDistance, farDistance);
             }
-            push(far, farDistance);
-            push(near, nearDistance);
+            push(stack, far, farDistance);
+            push(stack, near, nearDistance);
         }
     }
 
     static constexpr btScalar kMissed = BT_LARGE_FLOAT;
 
-    btScalar entry(const btDbvtNode* node) const {
+    btScalar entry(const Frame& ray, const btDbvtNode* node) const {
         const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
         btScalar distance = 1.f;
-        if (!btRayAabb2(from_, inverse_, signs_, bounds, distance, 0.f, reach()))
+        if (!btRayAabb2(ray.from, ray.inverse, ray.signs, bounds, distance, 0.f, reach_))
             return kMissed;
         return std::max(distance, btScalar(0));
     }
 
-    void push(const btDbvtNode* node) { push(node, entry(node)); }
-    void push(const btDbvtNode* node, btScalar distance) {
+    static void push(std::vector<Entry>& stack, const btDbvtNode* node, btScalar distance) {
         if (distance != kMissed)
-            stack_->push_back({node, distance});
+            stack.push_back({node, distance});
     }
 
     void process(const btBroadphaseProxy& proxy) {
@@ -278,60 +293,53 @@ private:
                 replay(*raw_, *object, -1, q);
     }
 
-    // Bullet's test of a compound, leaf by leaf, passing over the colliders no query would count
+    // Bullet's test of one child of a compound, passing over the colliders no query would count
     // (a robot's parts on other layers).
-    struct ChildTester : btDbvt::ICollide {
-        NearestRayWalk& walk;
-        const btCollisionObject& object;
-        const btCompoundShape& compound;
-        ChildTester(NearestRayWalk& w, const btCollisionObject& o, const btCompoundShape& c)
-            : walk(w), object(o), compound(c) {}
-        void Process(const btDbvtNode* leaf) override { test(leaf->dataAsInt); }
-        void test(int i) {
-            const auto counts = [&](const RayCallback& q) { return q.acceptsChild(&object, i); };
-            if (std::none_of(walk.queries_.begin(), walk.queries_.end(), counts))
-                return;
-            const btTransform childWorld = object.getWorldTransform() * compound.getChildTransform(i);
-            const btCollisionObjectWrapper child(nullptr, compound.getChildShape(i), &object, childWorld, -1,
-                                                 i);
-            RawRecorder recorder(*walk.raw_);
-            btCollisionWorld::rayTestSingleInternal(walk.fromTrans_, walk.toTrans_, &child, recorder);
-            for (RayCallback& q : walk.queries_)
-                if (counts(q))
-                    replay(*walk.raw_, object, i, q);
-        }
-    };
+    void testChild(const btCollisionObject& object, const btCompoundShape& compound, int i) {
+        const auto counts = [&](const RayCallback& q) { return q.acceptsChild(&object, i); };
+        if (std::none_of(queries_.begin(), queries_.end(), counts))
+            return;
+        const btTransform childWorld = object.getWorldTransform() * compound.getChildTransform(i);
+        const btCollisionObjectWrapper child(nullptr, compound.getChildShape(i), &object, childWorld, -1, i);
+        RawRecorder recorder(*raw_);
+        btCollisionWorld::rayTestSingleInternal(fromTrans_, toTrans_, &child, recorder);
+        for (RayCallback& q : queries_)
+            if (counts(q))
+                replay(*raw_, object, i, q);
+    }
 
+    // The compound's children through its own tree, in its own space (a rigid move keeps
+    // distances, so the same reach prunes there).
     void testCompound(const btCollisionObject& object) {
         const auto& compound = static_cast<const btCompoundShape&>(*object.getCollisionShape());
-        ChildTester tester(*this, object, compound);
-        if (const btDbvt* tree = compound.getDynamicAabbTree()) {
-            const btTransform& pose = object.getWorldTransform();
-            const btVector3 from = pose.inverseTimes(fromTrans_).getOrigin();
-            const btVector3 to = pose.inverseTimes(toTrans_).getOrigin();
-            btDbvt::rayTest(tree->m_root, from, to, tester);
-        } else {
-            for (int i = 0; i < compound.getNumChildShapes(); ++i)
-                tester.test(i);
+        const btDbvt* tree = compound.getDynamicAabbTree();
+        if (!tree || !tree->m_root) {
+            for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+                testChild(object, compound, i);
+                updateReach();
+            }
+            return;
         }
+        const btTransform& pose = object.getWorldTransform();
+        const Frame local(pose.inverseTimes(fromTrans_).getOrigin(), pose.inverseTimes(toTrans_).getOrigin());
+        walkTree(tree->m_root, local, *childStack_,
+                 [&](const btDbvtNode* leaf) { testChild(object, compound, leaf->dataAsInt); });
     }
 
     // As far as a nearer hit could still lie for some query.
-    btScalar reach() const {
+    void updateReach() {
         btScalar farthest = 0;
         for (const RayCallback& q : queries_)
             farthest = std::max(farthest, q.m_closestHitFraction);
-        return std::min(farthest * length_ + kSlack, length_);
+        reach_ = std::min(farthest * ray_.length + kSlack, ray_.length);
     }
 
-    btVector3 from_;
-    btVector3 inverse_;
-    unsigned signs_[3];
-    btScalar length_;
+    Frame ray_;
+    btScalar reach_;
     btTransform fromTrans_;
     btTransform toTrans_;
     std::span<RayCallback> queries_;
-    std::vector<Entry>* stack_ = nullptr;
+    std::vector<Entry>* childStack_ = nullptr;
     std::vector<RawHit>* raw_ = nullptr;
 };
 

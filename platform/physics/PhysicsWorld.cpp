@@ -43,9 +43,12 @@ void inListOrder(std::vector<T*>& items, size_t T::*slot) {
 // The live colliders of one object.
 template <typename F>
 void forEachShape(const GameObject& object, F&& f) {
-    for (size_t i = 1; i < object.componentCount(); ++i) // [0] is the transform
-        if (const auto* c = dynamic_cast<const Collider*>(&object.componentAt(i)); c && c->shape())
-            f(*c->shape());
+    for (size_t i = 1; i < object.componentCount(); ++i) { // [0] is the transform
+        const Component& c = object.componentAt(i);
+        if (c.componentType().collider)
+            if (PhysicsShape* shape = static_cast<const Collider&>(c).shape())
+                f(*shape);
+    }
 }
 
 PhysicsBody* bodyEntry(const btCollisionObject* o) {

@@ -20,6 +20,12 @@ public:
     using Part::Part;
 };
 class Weapon : public Component {};
+// An interface beside the component tree, and a class whose Component base is not its first.
+struct Hittable {
+    virtual ~Hittable() = default;
+    int hits = 0;
+};
+class Target : public Hittable, public Part {};
 
 class HierarchyTest : public ::testing::Test {
 protected:
@@ -69,6 +75,13 @@ TEST_F(HierarchyTest, GetComponentByExactAndBaseClass) {
     o.getComponents(out); // appends
     EXPECT_EQ(out, (std::vector<Part*>{nullptr, &armor, &part}));
     EXPECT_EQ(w.getComponent<Part>(), &armor); // from a component: same object
+
+    // Asked again after the answers are learnt, and for a class reached through a second base.
+    Target& target = o.addComponent<Target>();
+    EXPECT_EQ(o.getComponent<Target>(), &target);
+    EXPECT_EQ(o.getComponent<Hittable>(), static_cast<Hittable*>(&target));
+    EXPECT_EQ(o.getComponent<Weapon>(), &w);
+    EXPECT_EQ(o.getComponents<Part>(), (std::vector<Part*>{&armor, &part, &target}));
 }
 
 TEST_F(TreeTest, GetComponentInChildrenSelfFirstThenDepthFirst) {

@@ -388,6 +388,13 @@ TEST_F(ChainTest, WorldCacheFollowsAncestorChanges) {
     other.transform().setLocalPosition({0, 40, 0});
     EXPECT_NEAR3(d.transform().position(), Vector3(1, 40, 1));
     EXPECT_NEAR3(tc.position(), Vector3(0, 40, 2));
+
+    // The world-to-local matrix follows too, and so do world setters below a moved parent.
+    EXPECT_NEAR3(tb.inverseTransformPoint({0, 40, 2}), Vector3(0, 0, 1));
+    other.transform().setLocalPosition({0, 50, 0});
+    EXPECT_NEAR3(tb.inverseTransformPoint({0, 50, 2}), Vector3(0, 0, 1));
+    tc.setPosition({0, 50, 5});
+    EXPECT_NEAR3(tc.localPosition(), Vector3(0, 0, 4));
 }
 
 } // namespace
