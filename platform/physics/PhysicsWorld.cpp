@@ -186,9 +186,15 @@ void PhysicsWorld::sceneUnloading(Scene&) {
 // ---- PhysicsWorld::Impl
 
 PhysicsWorld::Impl::Impl() {
+    boxSphere_.m_swapped = true;
     configuration = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<Dispatcher>(configuration.get(), *this);
     dispatcher->setNearCallback(&nearCallback);
+    // Spheres meet boxes by Bullet's closed-form closest-point test rather than the general GJK
+    // iteration its default set-up keeps for old behaviour's sake: exact, and a fraction of the
+    // cost (units stand on sphere feet on box ground).
+    dispatcher->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox_);
+    dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere_);
     broadphase = std::make_unique<btDbvtBroadphase>();
     filter_ = std::make_unique<OverlapFilter>();
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());

@@ -9,6 +9,7 @@
 #include "platform/physics/ContactTracker.h"
 #include "platform/physics/PhysicsWorld.h"
 
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
@@ -72,6 +73,8 @@ struct PhysicsWorld::Impl {
 
     // Bullet, in construction order.
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
+    btSphereBoxCollisionAlgorithm::CreateFunc sphereBox_;
+    btSphereBoxCollisionAlgorithm::CreateFunc boxSphere_; // the same test, box first
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;

@@ -61,6 +61,38 @@ TEST(RigidbodyTest, SphereRestsOnTerrainAtItsHeight) {
     EXPECT_NEAR(ball.transform().position().y, surface + 0.5f, 0.01f);
 }
 
+// Spheres meet boxes by an exact closest-point test: a ball rests at its radius, a box rests on
+// a ball's top, and a ball that starts inside a box is pushed out, finite.
+TEST(RigidbodyTest, SpheresAndBoxesMeetAtTheirSurfaces) {
+    Engine engine;
+    floorBox();
+    GameObject& ball = GameObject::create("ball");
+    ball.transform().setPosition({0, 3, 0});
+    ball.addComponent<SphereCollider>().setRadius(0.5f);
+    body(ball);
+
+    GameObject& hill = GameObject::create("hill"); // a static ball, its top at y = 0.5
+    hill.transform().setPosition({8, -19.5f, 0});
+    hill.addComponent<SphereCollider>().setRadius(20.0f);
+    Rigidbody& crate = body(box("crate", {8, 3, 0}));
+
+    box("block", {-8, 0.5f, 0}, {2, 2, 2}); // top at y = 1.5
+    GameObject& buried = GameObject::create("buried");
+    buried.transform().setPosition({-8, 1.2f, 0});
+    buried.addComponent<SphereCollider>().setRadius(0.5f);
+    body(buried);
+
+    engine.run(3.0f, kStep);
+    EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.01f);
+    EXPECT_NEAR(crate.transform().position().y, 1.0f, 0.01f);
+    EXPECT_NEAR(crate.transform().position().x, 8.0f, 0.05f);
+    const Vector3 out = buried.transform().position();
+    ASSERT_TRUE(out.isFinite());
+    const bool above = out.y > 1.5f + 0.5f - 0.02f;
+    const bool beside = std::abs(out.x + 8.0f) > 1.0f + 0.5f - 0.02f || std::abs(out.z) > 1.0f + 0.5f - 0.02f;
+    EXPECT_TRUE(above || beside) << out.x << " " << out.y << " " << out.z;
+}
+
 TEST(RigidbodyTest, TerrainSampleHeightIsBilinear) {
     TerrainData data;
     data.resolution = 2;
