@@ -3,7 +3,7 @@
 #include "foundation/progress/ShopRegistry.h"
 #include "platform/serialization/RecordJson.h"
 #include "platform/serialization/RecordStream.h"
-#include "robots/CustomKranixRecord.h"
+#include "robots/files/CustomKranixRecord.h"
 #include "sandbox/BuildingPrefab.h"
 #include "sandbox/Map.h"
 

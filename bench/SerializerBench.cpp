@@ -1,7 +1,7 @@
 #include "foundation/progress/ShopRegistry.h"
 #include "platform/base/Random.h"
 #include "platform/serialization/RecordStream.h"
-#include "robots/CustomKranixRecord.h"
+#include "robots/files/CustomKranixRecord.h"
 
 #include <benchmark/benchmark.h>
 

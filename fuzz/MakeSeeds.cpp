@@ -6,7 +6,7 @@
 #include "platform/serialization/RecordClass.h"
 #include "platform/serialization/RecordJson.h"
 #include "platform/serialization/RecordStream.h"
-#include "robots/CustomKranixRecord.h"
+#include "robots/files/CustomKranixRecord.h"
 #include "sandbox/BuildingPrefab.h"
 #include "sandbox/Map.h"
 

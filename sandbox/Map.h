@@ -3,7 +3,7 @@
 #include "foundation/core/PropertyTable.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
-#include "robots/CustomKranixRecord.h"
+#include "robots/files/CustomKranixRecord.h"
 
 #include <memory>
 #include <string>

@@ -12,7 +12,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/MeshRenderer.h"
-#include "robots/PlasmaBeam.h"
+#include "robots/weapons/PlasmaBeam.h"
 #include "units/core/BotDamageTaker.h"
 #include "units/core/TeamColourSetter2.h"
 #include "units/presets/Luminos.h"

@@ -7,7 +7,7 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/SphereCollider.h"
-#include "robots/PlasmaBeam.h"
+#include "robots/weapons/PlasmaBeam.h"
 #include "units/perception/EnemyDetector.h"
 #include "units/presets/Luminos.h"
 #include "units/presets/Turtle.h"

@@ -6,7 +6,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Rigidbody.h"
-#include "robots/PlasmaBeam.h"
+#include "robots/weapons/PlasmaBeam.h"
 #include "units/control/ControlMenu.h"
 #include "units/weapons/BattleStats.h"
 

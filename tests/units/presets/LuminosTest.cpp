@@ -7,7 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
-#include "robots/PlasmaBeam.h"
+#include "robots/weapons/PlasmaBeam.h"
 #include "units/control/ControlMenu.h"
 #include "units/core/BotDamageTaker.h"
 #include "units/perception/EnemyDetector.h"

@@ -1,4 +1,4 @@
-#include "robots/CustomKranixAIAction.h"
+#include "robots/ai/CustomKranixAIAction.h"
 
 namespace kx {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "robots/CustomKranixAILogicStatement.h"
+#include "robots/ai/CustomKranixAILogicStatement.h"
 
 #include <memory>
 #include <optional>

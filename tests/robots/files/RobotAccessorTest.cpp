@@ -1,5 +1,5 @@
 #include "platform/core/Engine.h"
-#include "robots/CustomKranixRecord.h"
+#include "robots/files/CustomKranixRecord.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
-#include "robots/PlasmaBeam.h"
+#include "robots/weapons/PlasmaBeam.h"
 #include "sandbox/Block.h"
 #include "units/core/BotComponentDamageTaker.h"
 

@@ -1,4 +1,4 @@
-#include "robots/PlasmaBeam.h"
+#include "robots/weapons/PlasmaBeam.h"
 
 #include "foundation/core/Layers.h"
 #include "foundation/core/Utils.h"

@@ -1,4 +1,4 @@
-#include "robots/CustomKranixAICondition.h"
+#include "robots/ai/CustomKranixAICondition.h"
 
 namespace kx {
 

@@ -3,9 +3,9 @@
 #include "foundation/core/PropertyTable.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
-#include "robots/CustomKranixAIFunction.h"
-#include "robots/CustomKranixComponentRecord.h"
-#include "robots/TransformSound.h"
+#include "robots/ai/CustomKranixAIFunction.h"
+#include "robots/files/CustomKranixComponentRecord.h"
+#include "robots/files/TransformSound.h"
 
 #include <memory>
 #include <optional>

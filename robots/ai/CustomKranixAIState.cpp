@@ -1,4 +1,4 @@
-#include "robots/CustomKranixAIState.h"
+#include "robots/ai/CustomKranixAIState.h"
 
 namespace kx {
 

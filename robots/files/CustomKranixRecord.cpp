@@ -1,4 +1,4 @@
-#include "robots/CustomKranixRecord.h"
+#include "robots/files/CustomKranixRecord.h"
 
 namespace kx {
 

@@ -1,4 +1,4 @@
-#include "robots/CustomKranixAILogicStatement.h"
+#include "robots/ai/CustomKranixAILogicStatement.h"
 
 namespace kx {
 

@@ -1,6 +1,6 @@
-#include "robots/CustomKranixComponentRecord.h"
+#include "robots/files/CustomKranixComponentRecord.h"
 
-#include "robots/CustomKranixRecord.h"
+#include "robots/files/CustomKranixRecord.h"
 
 namespace kx {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "robots/CustomKranixAIAction.h"
-#include "robots/CustomKranixAICondition.h"
+#include "robots/ai/CustomKranixAIAction.h"
+#include "robots/ai/CustomKranixAICondition.h"
 
 #include <memory>
 #include <vector>

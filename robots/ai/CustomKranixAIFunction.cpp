@@ -1,4 +1,4 @@
-#include "robots/CustomKranixAIFunction.h"
+#include "robots/ai/CustomKranixAIFunction.h"
 
 #include "platform/core/Time.h"
 

@@ -1,6 +1,6 @@
 #include "foundation/core/Utils.h"
 #include "platform/serialization/RecordStream.h"
-#include "robots/CustomKranixRecord.h"
+#include "robots/files/CustomKranixRecord.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "robots/TransformSound.h"
+#include "robots/files/TransformSound.h"
 
 namespace kx {
 

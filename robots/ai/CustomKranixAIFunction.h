@@ -1,6 +1,6 @@
 #pragma once
 
-#include "robots/CustomKranixAIState.h"
+#include "robots/ai/CustomKranixAIState.h"
 
 #include <memory>
 #include <optional>
