@@ -21,8 +21,9 @@
 // - the mixed demo (two teams of one of each preset unit, 18 units) and four such teams (36 units,
 //   with their projectiles, missiles, beams and blasts) aim at 30 times real time;
 // - the 100 Turtles again, each carrying 40 static parts with colliders below its body (stand-ins
-//   for a robot's blocks, on a layer that meets nothing and no battle ray looks at, so the same
-//   battle is fought and the frames compare): a frame costs at most 10 % more than without them.
+//   for a robot's blocks, on a layer that meets nothing and no battle ray looks at): a frame costs
+//   at most 10 % more than without them. The parts move their bodies' centre of mass and inertia,
+//   as a robot's blocks do, so the fights drift apart a little and the frames compare on average.
 // Also the share of a frame spent in physics (the simulation step with its contact callbacks), in
 // navigation (the agents), in the game's own code (components, routines, starts and destruction,
 // with the ray queries they cast) and in the other engine systems.
