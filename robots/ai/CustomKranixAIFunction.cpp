@@ -11,17 +11,25 @@ CustomKranixAIFunction::CustomKranixAIFunction() {
 }
 
 void CustomKranixAIFunction::init() {
+    init(Time::timeSinceLevelLoad());
+}
+
+void CustomKranixAIFunction::init(float now) {
     state = 0;
-    timeEnteredState = Time::timeSinceLevelLoad();
+    timeEnteredState = now;
 }
 
 void CustomKranixAIFunction::setState(int32_t newState) {
+    setState(newState, Time::timeSinceLevelLoad());
+}
+
+void CustomKranixAIFunction::setState(int32_t newState, float now) {
     if (newState < 0)
         newState = 0;
-    if (newState == state)
+    if (newState >= stateCount || newState == state)
         return;
     state = newState;
-    timeEnteredState = Time::timeSinceLevelLoad();
+    timeEnteredState = now;
 }
 
 std::shared_ptr<CustomKranixAIState> CustomKranixAIFunction::getCurrentState() const {

@@ -18,10 +18,13 @@ public:
     // Ten new empty states, in state 0.
     CustomKranixAIFunction();
 
-    // State 0, entered now.
+    // State 0, entered now (time since the scene was loaded, or the given clock reading).
     void init();
-    // Negative states become 0; the entry time only restarts when the state changes.
+    void init(float now);
+    // Negative states become 0 and states past the ten are ignored, so a file or the editor can
+    // never point the machine outside its states; the entry time only restarts on a change.
     void setState(int32_t newState);
+    void setState(int32_t newState, float now);
     // Null when the state index lies outside the states (a file with fewer states).
     std::shared_ptr<CustomKranixAIState> getCurrentState() const;
     float TimeEnteredState() const { return timeEnteredState; }
