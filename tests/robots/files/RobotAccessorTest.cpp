@@ -114,8 +114,9 @@ TEST(RobotAIFunctionTest, EntryTimeRestartsOnlyWhenTheStateChanges) {
     EXPECT_EQ(f.getState(), 0);
     EXPECT_GT(f.TimeEnteredState(), entered);
 
-    f.setState(12); // beyond the states of the function
-    EXPECT_EQ(f.getCurrentState(), nullptr);
+    f.setState(12); // past the ten states: ignored
+    EXPECT_EQ(f.getState(), 0);
+    EXPECT_EQ(f.getCurrentState(), f.states[0]);
 }
 
 } // namespace
