@@ -20,12 +20,13 @@ CustomKranixComponent::MaterialCache<Renderer> cacheOf(const std::vector<Handle<
     return cache;
 }
 
-// Every material slot takes the highlight, so a part of several materials lights up whole.
+// Every material slot takes the highlight, so a part of several materials lights up whole. Set as
+// the shared asset it is: a renderer's own copies are made only when someone edits them.
 template <typename Renderer>
 void paintAll(const std::vector<Handle<Renderer>>& renderers, const MaterialRef& material) {
     for (const Handle<Renderer>& renderer : renderers)
         if (Renderer* r = renderer.get())
-            r->setMaterials(
+            r->setSharedMaterials(
                 std::vector<MaterialRef>(std::max<size_t>(1, r->sharedMaterials().size()), material));
 }
 

@@ -118,6 +118,15 @@ TEST_F(PartFixture, HighlightWaitsForStartThenLightsEverySlotAndRestores) {
     expectMaterials(own);
 }
 
+// The highlight is the editor's shared asset: recolouring a highlighted renderer's own material
+// must not recolour every highlighted part.
+TEST_F(PartFixture, EditingAHighlightedRendererLeavesTheHighlightAlone) {
+    engine.runFrame(STEP);
+    part->highlight(glow);
+    part->meshes[0]->materials()[0]->setColor(Color::red());
+    EXPECT_EQ(glow->color(), Color::white());
+}
+
 TEST_F(PartFixture, ShowUndoesHideAndSwitchesOnWhatWasOffBefore) {
     engine.runFrame(STEP);
     // Some were off before hide: show still turns everything on.
