@@ -7,6 +7,8 @@
 #include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/RaycastHit.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
 #include "robots/parts/CustomKranixBodyComponent.h"
@@ -196,6 +198,48 @@ TEST_F(RobotPartTemplatesTest, ACopyOfAPartNamesItsOwnObjects) {
     EXPECT_FALSE(part->meshes.front()->enabled());
     part->show();
     EXPECT_TRUE(part->meshes.front()->enabled());
+}
+
+// Each shape's collider stands in the physics world where its mesh is drawn: a shot from above
+// meets the part's top on the unit-parts layer, and the editor's ray meets a snap surface first
+// where the shape has a flat top.
+TEST_F(RobotPartTemplatesTest, EveryShapeIsSolidWhereItIsDrawn) {
+    struct Case {
+        std::string_view path;
+        float top;    // height of the shape's top above its origin
+        bool flatTop; // carries a snap surface there
+    };
+    const Case cases[] = {
+        {.path = "CustomKranixComponents/Blocks/Blocks1/Block4", .top = 0.5f, .flatTop = true},
+        {.path = "CustomKranixComponents/Blocks/Blocks3/Block3", .top = 0.0f, .flatTop = false}, // mid-slope,
+        {.path = "CustomKranixComponents/Blocks/Blocks3/Block2B", .top = 0.1875f, .flatTop = false},
+        {.path = "CustomKranixComponents/Blocks/Blocks5/Block2", .top = 0.375f, .flatTop = true},
+        {.path = "CustomKranixComponents/Blocks/Blocks6/Block3", .top = 0.375f, .flatTop = false},
+    };
+    constexpr float HEIGHT = 5.0f;
+    constexpr float TOLERANCE = 0.02f;
+    float x = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        x += 10.0f;
+        const GameObject* original = Resources::load(c.path);
+        ASSERT_NE(original, nullptr);
+        GameObject& copy = Object::instantiate(*original, {x, 0.0f, 0.0f}, Quaternion::identity());
+        engine.runFrame(STEP);
+        const auto* part = copy.getComponent<CustomKranixComponent>();
+        ASSERT_NE(part, nullptr);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::raycast({x, HEIGHT, 0.0f}, Vector3::down(), hit, 2.0f * HEIGHT,
+                                     Layers::mask(Layers::UNIT_PARTS)));
+        EXPECT_TRUE(std::ranges::any_of(part->colliders,
+                                        [&](const Handle<Collider>& h) { return h.get() == hit.collider; }));
+        EXPECT_NEAR(hit.point.y, c.top, TOLERANCE);
+        ASSERT_TRUE(Physics::raycast({x, HEIGHT, 0.0f}, Vector3::down(), hit, 2.0f * HEIGHT,
+                                     Layers::mask(RobotPartTemplates::SNAP_LAYER) |
+                                         Layers::mask(Layers::UNIT_PARTS)));
+        EXPECT_EQ(hit.collider->getComponent<CustomKranixSnapper>() != nullptr, c.flatTop);
+        EXPECT_NEAR(hit.point.y, c.top, TOLERANCE);
+    }
 }
 
 TEST_F(RobotPartTemplatesTest, HitsOnABlockReachTheRobotThatBindsIt) {

@@ -342,13 +342,14 @@ float extentAlong(const Vector3& axis, const Vector3& size) {
     return std::abs(axis.x) * size.x + std::abs(axis.y) * size.y + std::abs(axis.z) * size.z;
 }
 
-// Snap surfaces lie flush inside each flat face, facing out along their local z.
+// Snap surfaces lie on each flat face, facing out along their local z: half their thickness stands
+// proud, so the editor's ray meets them before the part, and a snapped point lies on the face.
 void addSnappers(GameObject& root, CustomKranixComponent& part, const Spec& spec) {
     GameObject& holder = child(root, "Snappers", Vector3::zero(), RobotPartTemplates::SNAP_LAYER);
     for (const Vector3& normal : flatFaces(spec.shape)) {
         const Vector3 up = std::abs(normal.y) > 0.5f ? Vector3::forward() : Vector3::up();
         const Quaternion facing = Quaternion::lookRotation(normal, up);
-        const float depth = extentAlong(normal, spec.size) * 0.5f - RobotPartTemplates::SNAP_THICKNESS * 0.5f;
+        const float depth = extentAlong(normal, spec.size) * 0.5f;
         GameObject& surface = child(holder, "Snapper", normal * depth, RobotPartTemplates::SNAP_LAYER);
         surface.transform().setLocalRotation(facing);
         surface.addComponent<BoxCollider>().setSize({extentAlong(facing * Vector3::right(), spec.size),

@@ -32,8 +32,10 @@ public:
     };
 
     // Snap surfaces are this thin, and on this layer: the editor's placement ray finds them
-    // there, and they are gone before a battle starts.
-    static constexpr float SNAP_THICKNESS = 0.01f;
+    // there, and they are gone before a battle starts. Half the thickness stands proud of the
+    // face, clear of the 0.01 skin the physics puts round hull shapes, so the ray meets the
+    // surface before the part.
+    static constexpr float SNAP_THICKNESS = 0.03f;
     static constexpr int SNAP_LAYER = 0;
     // Until the editor's shield menu or the robot file says otherwise.
     static constexpr float SHIELD_HEALTH = 100.0f;
