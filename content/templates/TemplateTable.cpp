@@ -10,10 +10,12 @@
 #include "content/templates/LuminosTemplate.h"
 #include "content/templates/SaudanTemplate.h"
 #include "content/templates/TurtleTemplate.h"
+#include "content/templates/robots/RobotPartTemplates.h"
 #include "foundation/catalogue/PrefabIndex.h"
 #include "foundation/catalogue/PrefabsManager.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace kx {
@@ -149,10 +151,19 @@ std::vector<TemplateRow> makeTable() {
     };
 }
 
+// The robot parts, one row per catalogue row of theirs, follow the units in index order; the
+// effects stay last.
+std::vector<TemplateRow> withRobotParts(std::vector<TemplateRow> rows) {
+    std::vector<TemplateRow> parts = RobotPartTemplates::rows();
+    const auto effects = std::ranges::find_if(rows, [](const TemplateRow& row) { return !row.index; });
+    rows.insert(effects, std::make_move_iterator(parts.begin()), std::make_move_iterator(parts.end()));
+    return rows;
+}
+
 } // namespace
 
 std::span<const TemplateRow> templateTable() {
-    static const std::vector<TemplateRow> table = makeTable();
+    static const std::vector<TemplateRow> table = withRobotParts(makeTable());
     return table;
 }
 

@@ -1,0 +1,341 @@
+#include "content/templates/robots/RobotPartTemplates.h"
+#include "content/Content.h"
+#include "foundation/catalogue/PrefabsManager.h"
+#include "foundation/core/Layers.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/RaycastHit.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshRenderer.h"
+#include "robots/parts/CustomKranixBodyComponent.h"
+#include "robots/parts/CustomKranixShieldComponent.h"
+#include "robots/parts/CustomKranixSnapper.h"
+#include "tests/support/UnitTestKit.h"
+#include "units/core/BotComponentDamageTaker.h"
+#include "units/core/BotDamageTaker.h"
+#include "units/core/NoRgBodyBotComponent.h"
+#include "units/core/TeamColourSetter.h"
+#include "units/weapons/Damage.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kx::test {
+namespace {
+
+using Spec = RobotPartTemplates::Spec;
+using Shape = RobotPartTemplates::Shape;
+
+constexpr std::string_view BLOCKS = "CustomKranixComponents/Blocks/";
+constexpr std::string_view PLAIN_SHIELDS = "CustomKranixComponents/Shields/Shields";
+constexpr std::string_view PREVIEW = "Highlight";
+constexpr float STEP = 0.02f;
+
+bool isShieldRow(std::string_view path) {
+    return path.starts_with(PLAIN_SHIELDS);
+}
+
+// The body-part and plain shield rows, chosen by folder alone so that a row the table misreads
+// still shows up here.
+std::vector<PrefabsManager::Row> partRows() {
+    std::vector<PrefabsManager::Row> rows;
+    for (const PrefabsManager::Row& row : PrefabsManager::catalogueRows())
+        if (row.path.starts_with(BLOCKS) || isShieldRow(row.path))
+            rows.push_back(row);
+    return rows;
+}
+
+bool within(const Transform& t, const GameObject& root) {
+    for (const Transform* at = &t; at != nullptr; at = at->parent())
+        if (&at->gameObject() == &root)
+            return true;
+    return false;
+}
+
+template <typename T>
+void expectAllWithin(const std::vector<Handle<T>>& list, const GameObject& root, const char* what) {
+    EXPECT_FALSE(list.empty()) << what;
+    for (const Handle<T>& entry : list) {
+        ASSERT_TRUE(entry) << what;
+        EXPECT_TRUE(within(entry->transform(), root)) << what << " outside the part";
+    }
+}
+
+bool isDockingSpace(const CustomKranixComponent& part, const Transform* t) {
+    return std::ranges::any_of(part.dockingSpaces, [t](const Handle<Transform>& s) { return s.get() == t; });
+}
+
+void expectSnappers(const CustomKranixComponent& part, const GameObject& root) {
+    for (const Handle<GameObject>& snapper : part.snappers) {
+        ASSERT_TRUE(snapper);
+        EXPECT_TRUE(within(snapper->transform(), root));
+        const auto* marker = snapper->getComponent<CustomKranixSnapper>();
+        ASSERT_NE(marker, nullptr);
+        EXPECT_TRUE(isDockingSpace(part, marker->dockingSpace.get())) << "snaps onto no docking space";
+        const Collider* surface = snapper->getComponent<Collider>();
+        ASSERT_NE(surface, nullptr);
+        EXPECT_FALSE(surface->isTrigger()) << "the placement ray skips triggers";
+        // Flat in its x-y plane, facing out of the part from its surface.
+        const Vector3 out = snapper->transform().position() - root.transform().position();
+        EXPECT_GT(Vector3::dot(out, snapper->transform().forward()), 0.0f);
+    }
+}
+
+void expectBodyDamageTakers(const CustomKranixBodyComponent& body) {
+    EXPECT_FALSE(body.botDamageTakers.empty());
+    for (const Handle<Collider>& collider : body.colliders)
+        EXPECT_NE(collider->getComponent<BotDamageTaker>(), nullptr) << "a hit here would hurt nobody";
+}
+
+void expectShieldDamageTakers(const CustomKranixShieldComponent& shield) {
+    const NoRgBodyBotComponent* health = shield.noRgBodyBotComponent.get();
+    ASSERT_NE(health, nullptr);
+    EXPECT_GT(health->initialHealth, 0.0f);
+    EXPECT_TRUE(health->botComponent) << "nothing to drop when it breaks";
+    for (const Handle<Collider>& collider : shield.colliders) {
+        const auto* taker = collider->getComponent<BotComponentDamageTaker>();
+        ASSERT_NE(taker, nullptr);
+        EXPECT_EQ(taker->botComponent.get(), health);
+        EXPECT_EQ(collider->getComponent<BotDamageTaker>(), nullptr) << "a shield hit must spare the robot";
+    }
+}
+
+void expectColourSetter(const Handle<TeamColourSetter>& setter) {
+    ASSERT_TRUE(setter);
+    EXPECT_TRUE(setter->red && setter->blue && setter->gold && setter->green);
+}
+
+void expectWellFormedPart(const GameObject& root, bool shield) {
+    EXPECT_EQ(root.transform().localScale(), Vector3::one()) << "parts are built at unit scale";
+    const auto parts = root.getComponentsInChildren<CustomKranixComponent>(true);
+    ASSERT_EQ(parts.size(), 1u) << "one part component per part";
+    const CustomKranixComponent& part = *parts.front();
+    EXPECT_EQ(&part.gameObject(), &root);
+    expectAllWithin(part.dockingSpaces, root, "docking spaces");
+    expectAllWithin(part.meshes, root, "meshes");
+    expectAllWithin(part.colliders, root, "colliders");
+    for (const Handle<Collider>& collider : part.colliders) {
+        EXPECT_EQ(collider->gameObject().layer(), Layers::UNIT_PARTS);
+        EXPECT_FALSE(collider->isTrigger());
+    }
+    expectSnappers(part, root);
+    EXPECT_TRUE(part.deleteMarker);
+    EXPECT_EQ(part.mirrorEquivalent, 0) << "every block and plain shield is its own mirror";
+    if (shield) {
+        const auto* s = dynamic_cast<const CustomKranixShieldComponent*>(&part);
+        ASSERT_NE(s, nullptr);
+        expectShieldDamageTakers(*s);
+        expectColourSetter(s->teamColourSetter);
+    } else {
+        const auto* b = dynamic_cast<const CustomKranixBodyComponent*>(&part);
+        ASSERT_NE(b, nullptr);
+        expectBodyDamageTakers(*b);
+        expectColourSetter(b->teamColourSetter);
+    }
+}
+
+// The ghost shows the shape and nothing else: it must not catch the placement ray or be a part.
+void expectWellFormedPreview(const GameObject& root) {
+    EXPECT_FALSE(root.getComponentsInChildren<MeshRenderer>(true).empty());
+    EXPECT_TRUE(root.getComponentsInChildren<Collider>(true).empty());
+    EXPECT_EQ(root.getComponentInChildren<CustomKranixComponent>(true), nullptr);
+}
+
+class RobotPartTemplatesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Bot::clearRepo();
+        registerContent();
+    }
+
+    // A live copy of a catalogue template under the robot.
+    GameObject& instance(std::string_view path, TestBot& robot) {
+        const GameObject* original = Resources::load(path);
+        EXPECT_NE(original, nullptr) << path;
+        GameObject& copy = Object::instantiate(*original, robot.transform());
+        engine.runFrame(STEP);
+        return copy;
+    }
+
+    Engine engine;
+};
+
+TEST_F(RobotPartTemplatesTest, EveryBodyPartAndPlainShieldRowHasAWellFormedTemplate) {
+    const std::vector<PrefabsManager::Row> rows = partRows();
+    ASSERT_FALSE(rows.empty());
+    for (const PrefabsManager::Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.index) + " " + std::string(row.path));
+        const GameObject* root = Resources::load(row.path);
+        if (root == nullptr) {
+            ADD_FAILURE() << "no template";
+            continue;
+        }
+        if (row.path.ends_with(PREVIEW))
+            expectWellFormedPreview(*root);
+        else
+            expectWellFormedPart(*root, isShieldRow(row.path));
+    }
+}
+
+// The lists name objects of the template: a copy must name its own objects, or the editor would
+// highlight and hide the template instead.
+TEST_F(RobotPartTemplatesTest, ACopyOfAPartNamesItsOwnObjects) {
+    TestBot& robot = makeUnit("robot", 0);
+    GameObject& copy = instance("CustomKranixComponents/Blocks/Blocks1/Block2", robot);
+    auto* part = copy.getComponent<CustomKranixBodyComponent>();
+    ASSERT_NE(part, nullptr);
+    expectWellFormedPart(copy, false);
+    EXPECT_TRUE(part->canBeHighlighted);
+    part->hide();
+    EXPECT_FALSE(part->meshes.front()->enabled());
+    part->show();
+    EXPECT_TRUE(part->meshes.front()->enabled());
+}
+
+// Each shape's collider stands in the physics world where its mesh is drawn: a shot from above
+// meets the part's top on the unit-parts layer, and the editor's ray meets a snap surface first
+// where the shape has a flat top.
+TEST_F(RobotPartTemplatesTest, EveryShapeIsSolidWhereItIsDrawn) {
+    struct Case {
+        std::string_view path;
+        float top;    // height of the shape's top above its origin
+        bool flatTop; // carries a snap surface there
+    };
+    const Case cases[] = {
+        {.path = "CustomKranixComponents/Blocks/Blocks1/Block4", .top = 0.5f, .flatTop = true},
+        {.path = "CustomKranixComponents/Blocks/Blocks3/Block3", .top = 0.0f, .flatTop = false}, // mid-slope,
+        {.path = "CustomKranixComponents/Blocks/Blocks3/Block2B", .top = 0.1875f, .flatTop = false},
+        {.path = "CustomKranixComponents/Blocks/Blocks5/Block2", .top = 0.375f, .flatTop = true},
+        {.path = "CustomKranixComponents/Blocks/Blocks6/Block3", .top = 0.375f, .flatTop = false},
+    };
+    constexpr float HEIGHT = 5.0f;
+    constexpr float TOLERANCE = 0.02f;
+    float x = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        x += 10.0f;
+        const GameObject* original = Resources::load(c.path);
+        ASSERT_NE(original, nullptr);
+        GameObject& copy = Object::instantiate(*original, {x, 0.0f, 0.0f}, Quaternion::identity());
+        engine.runFrame(STEP);
+        const auto* part = copy.getComponent<CustomKranixComponent>();
+        ASSERT_NE(part, nullptr);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::raycast({x, HEIGHT, 0.0f}, Vector3::down(), hit, 2.0f * HEIGHT,
+                                     Layers::mask(Layers::UNIT_PARTS)));
+        EXPECT_TRUE(std::ranges::any_of(part->colliders,
+                                        [&](const Handle<Collider>& h) { return h.get() == hit.collider; }));
+        EXPECT_NEAR(hit.point.y, c.top, TOLERANCE);
+        ASSERT_TRUE(Physics::raycast({x, HEIGHT, 0.0f}, Vector3::down(), hit, 2.0f * HEIGHT,
+                                     Layers::mask(RobotPartTemplates::SNAP_LAYER) |
+                                         Layers::mask(Layers::UNIT_PARTS)));
+        EXPECT_EQ(hit.collider->getComponent<CustomKranixSnapper>() != nullptr, c.flatTop);
+        EXPECT_NEAR(hit.point.y, c.top, TOLERANCE);
+    }
+}
+
+TEST_F(RobotPartTemplatesTest, HitsOnABlockReachTheRobotThatBindsIt) {
+    TestBot& robot = makeUnit("robot", 0);
+    TestBot& enemy = makeUnit("enemy", 1, {10.0f, 0.0f, 0.0f});
+    GameObject& copy = instance("CustomKranixComponents/Blocks/Blocks10/Block3B", robot);
+    auto* part = copy.getComponent<CustomKranixBodyComponent>();
+    ASSERT_NE(part, nullptr);
+    for (const Handle<BotDamageTaker>& taker : part->botDamageTakers)
+        taker->bot = Handle<Bot>(robot);
+    const float before = robot.health;
+    Damage::hit(*part->colliders.front(), 25.0f, &enemy);
+    EXPECT_FLOAT_EQ(robot.health, before - 25.0f);
+}
+
+TEST_F(RobotPartTemplatesTest, AShieldTakesItsOwnHitsAndDropsItsPlateWhenBroken) {
+    TestBot& robot = makeUnit("robot", 0);
+    TestBot& enemy = makeUnit("enemy", 1, {10.0f, 0.0f, 0.0f});
+    GameObject& copy = instance("CustomKranixComponents/Shields/Shields2/Block4", robot);
+    auto* shield = copy.getComponent<CustomKranixShieldComponent>();
+    ASSERT_NE(shield, nullptr);
+    NoRgBodyBotComponent& health = *shield->noRgBodyBotComponent;
+    health.bot = Handle<Bot>(robot);
+    health.init(1.0f);
+    const float robotHealth = robot.health;
+    const Collider& plate = *shield->colliders.front();
+    Damage::hit(plate, RobotPartTemplates::SHIELD_HEALTH / 2.0f, &enemy);
+    EXPECT_FLOAT_EQ(health.getHealth(), RobotPartTemplates::SHIELD_HEALTH / 2.0f);
+    EXPECT_FLOAT_EQ(robot.health, robotHealth);
+    Damage::hit(plate, RobotPartTemplates::SHIELD_HEALTH, &enemy);
+    EXPECT_FALSE(health.alive);
+    EXPECT_NE(plate.getComponent<Rigidbody>(), nullptr);
+}
+
+TEST(RobotPartSpecTest, ReadsFamilyColourAndFinishFromThePath) {
+    struct Case {
+        std::string_view path;
+        bool accepted;
+        Shape shape = Shape::Box;
+        bool teamColour = false;
+        bool preview = false;
+    };
+    const Case cases[] = {
+        {.path = "CustomKranixComponents/Blocks/Blocks1/Block1", .accepted = true},
+        {.path = "CustomKranixComponents/Blocks/Blocks1/Block1Highlight", .accepted = true, .preview = true},
+        {.path = "CustomKranixComponents/Blocks/Blocks1/TeamColour/Block3",
+         .accepted = true,
+         .teamColour = true},
+        // In Blocks3 the letter after the number is a shape, the one after "_" a finish.
+        {.path = "CustomKranixComponents/Blocks/Blocks3/Block2B", .accepted = true, .shape = Shape::Pyramid},
+        {.path = "CustomKranixComponents/Blocks/Blocks3/Block2B_C",
+         .accepted = true,
+         .shape = Shape::Pyramid},
+        {.path = "CustomKranixComponents/Blocks/Blocks3/Block2_C", .accepted = true, .shape = Shape::Wedge},
+        {.path = "CustomKranixComponents/Shields/Shields3/Block5",
+         .accepted = true,
+         .shape = Shape::Cylinder,
+         .teamColour = true},
+        {.path = "CustomKranixComponents/Blocks/Blocks1/Block7", .accepted = false}, // past the family
+        {.path = "CustomKranixComponents/Blocks/Blocks1/Block1D", .accepted = false},
+        {.path = "CustomKranixComponents/Blocks/Blocks1/Col13/Block1", .accepted = false},
+        {.path = "CustomKranixComponents/Blocks/Blocks99/Block1", .accepted = false},
+        {.path = "CustomKranixComponents/Shields/AntiPlasmaShield", .accepted = false}, // not a plain shield
+        {.path = "CustomKranixComponents/Blocks/Shields1/Shield1", .accepted = false},
+        {.path = "Objects/Blocks/Blocks1/Block1", .accepted = false}, // a map block
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::optional<Spec> spec = RobotPartTemplates::specOf(c.path);
+        ASSERT_EQ(spec.has_value(), c.accepted);
+        if (!spec)
+            continue;
+        EXPECT_EQ(spec->shape, c.shape);
+        EXPECT_EQ(spec->teamColour, c.teamColour);
+        EXPECT_EQ(spec->preview, c.preview);
+    }
+}
+
+TEST(RobotPartSpecTest, FinishesAndColourFoldersGiveTheirOwnLookAndKeepTheShape) {
+    const auto plain = RobotPartTemplates::specOf("CustomKranixComponents/Blocks/Blocks2/Block4");
+    const auto dark = RobotPartTemplates::specOf("CustomKranixComponents/Blocks/Blocks2/Block4B");
+    const auto light = RobotPartTemplates::specOf("CustomKranixComponents/Blocks/Blocks2/Block4C");
+    const auto red = RobotPartTemplates::specOf("CustomKranixComponents/Blocks/Blocks2/Col1/Block4");
+    const auto bigger = RobotPartTemplates::specOf("CustomKranixComponents/Blocks/Blocks2/Block5");
+    ASSERT_TRUE(plain && dark && light && red && bigger);
+    for (const auto* other : {&dark, &light, &red}) {
+        EXPECT_EQ((*other)->size, plain->size);
+        EXPECT_NE((*other)->material, plain->material);
+    }
+    EXPECT_LT(dark->material->color().r, plain->material->color().r);
+    EXPECT_GT(light->material->color().r, plain->material->color().r);
+    EXPECT_GT(bigger->size.z, plain->size.z);
+    // One material per look, shared by every part that wears it.
+    EXPECT_EQ(RobotPartTemplates::specOf("CustomKranixComponents/Blocks/Blocks5/Block1B")->material,
+              dark->material);
+}
+
+} // namespace
+} // namespace kx::test
