@@ -1,6 +1,7 @@
 #include "RobotFileFixtures.h"
 
 #include "platform/base/Log.h"
+#include "platform/serialization/RecordJson.h"
 #include "platform/serialization/RecordStream.h"
 #include "robots/files/CustomKranixManager.h"
 #include "robots/files/CustomKranixRecordValidator.h"
@@ -383,6 +384,32 @@ TEST(Validation, AStreamOfAnotherClassIsRefused) {
     EXPECT_NE(loaded.reason.find("expected class CustomKranixRecord, found TransformSound"),
               std::string::npos)
         << loaded.reason;
+}
+
+// An older or foreign writer may leave lists, tables and key names null in the stream.
+TEST(Validation, NullListsAndKeyNamesReadAsEmpty) {
+    const FakeCatalogue catalogue;
+    const char* json = R"({"prefabIndex": 38, "props": [[0, "100"], [1, "5"], [2, "2"]], "children": null,
+        "aiFunctions": [{"description": null, "states": null}, null], "transformSounds1": null,
+        "forwardKey": null, "attack3Key": null, "description": null})";
+    auto record = RecordJson::read<CustomKranixRecord>(json);
+    ASSERT_TRUE(record.ok()) << record.error();
+    const auto bytes = RecordStream::write(record.value()).value();
+    LogCapture log;
+    const auto loaded = CustomKranixManager::readCustomKranixRecord(bytes, catalogue);
+    ASSERT_TRUE(loaded.ok()) << loaded.reason;
+    const CustomKranixRecord& r = *loaded.record;
+    EXPECT_TRUE(r.children.empty());
+    EXPECT_TRUE(r.transformSounds1.empty());
+    EXPECT_EQ(r.forwardKey, "");
+    EXPECT_EQ(r.attack3Key, "");
+    EXPECT_EQ(r.getAttack1Key(), "LMC");
+    ASSERT_EQ(r.aiFunctions.size(), 5u);
+    for (const auto& function : r.aiFunctions) {
+        ASSERT_EQ(function->states.size(), 10u);
+        for (const auto& state : function->states)
+            EXPECT_TRUE(state->logicStatements.empty());
+    }
 }
 
 } // namespace
