@@ -117,6 +117,7 @@ TEST_F(RobotFiles, AFailedSaveKeepsThePreviousFileWhole) {
     const auto failed = Manager::saveCustomKranixRecord(looped, path);
     EXPECT_FALSE(failed.ok());
     EXPECT_NE(failed.error().find("refers back to itself"), std::string::npos) << failed.error();
+    unlink(looped);
     EXPECT_FALSE(Manager::saveCustomKranixRecord(nullptr, path).ok());
     EXPECT_EQ(bytesOf(path), before);
     EXPECT_EQ(FileSystem::listFiles(Manager::getUserCustomKranixsDirectory()).size(), 1u);

@@ -56,7 +56,9 @@ class RefusedFile : public testing::TestWithParam<RefusedCase> {};
 TEST_P(RefusedFile, GivesNoRecordAndSaysWhy) {
     const FakeCatalogue catalogue;
     LogCapture log;
-    const Validator::Result result = Validator(catalogue).validate(GetParam().make());
+    const Robot robot = GetParam().make();
+    const Validator::Result result = Validator(catalogue).validate(robot);
+    unlink(robot);
     EXPECT_FALSE(result.ok());
     EXPECT_EQ(result.record, nullptr);
     EXPECT_NE(result.reason.find(GetParam().reason), std::string::npos) << result.reason;

@@ -1,5 +1,7 @@
 #include "RobotFileFixtures.h"
 
+#include <unordered_set>
+
 namespace kx::fixtures {
 
 PartPtr part(int32_t row, int dockingSpaces) {
@@ -101,6 +103,37 @@ std::shared_ptr<CustomKranixRecord> handMadeRobot() {
     sound->init(2, 0.5f, 0.25f);
     r->transformSounds(1).push_back(sound);
     return r;
+}
+
+namespace {
+
+void unlinkParts(const PartRecords& parts, std::unordered_set<const void*>& seen);
+
+void unlinkRobot(const std::shared_ptr<CustomKranixRecord>& robot, std::unordered_set<const void*>& seen) {
+    if (!robot || !seen.insert(robot.get()).second)
+        return;
+    for (const auto& [space, parts] : robot->children)
+        unlinkParts(parts, seen);
+    robot->children.clear();
+}
+
+void unlinkParts(const PartRecords& parts, std::unordered_set<const void*>& seen) {
+    for (const auto& p : parts) {
+        if (!p || !seen.insert(p.get()).second)
+            continue;
+        auto spawn = std::move(p->spawnCustomKranixRecord);
+        unlinkRobot(spawn, seen);
+        auto children = std::move(p->children);
+        for (const auto& inner : children)
+            unlinkParts(inner, seen);
+    }
+}
+
+} // namespace
+
+void unlink(const std::shared_ptr<CustomKranixRecord>& robot) {
+    std::unordered_set<const void*> seen;
+    unlinkRobot(robot, seen);
 }
 
 } // namespace kx::fixtures

@@ -59,5 +59,7 @@ PartPtr part(int32_t row, int dockingSpaces);
 // AI functions and a sound.
 std::shared_ptr<CustomKranixRecord> handMadeRobot();
 std::shared_ptr<CustomKranixRecord> plainRobot(); // base and required keys only
+// Cuts every link below a robot, so a graph a test tied into a loop is freed.
+void unlink(const std::shared_ptr<CustomKranixRecord>& robot);
 
 } // namespace kx::fixtures
