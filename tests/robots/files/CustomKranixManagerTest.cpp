@@ -70,6 +70,8 @@ TEST_F(RobotFiles, AHandMadeRobotReadsBackAsItWasWritten) {
     EXPECT_EQ(RecordStream::write(loaded.record).value(), RecordStream::write(robot).value());
     EXPECT_EQ(keysOf(back.props), (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 8, 9, 6, 7}));
     EXPECT_EQ(back.getAttack2Key(), "f");
+    EXPECT_EQ(std::vector<float>({back.posX, back.posY, back.posZ, back.quaternionW}),
+              std::vector<float>({1.0f, 2.0f, 3.0f, 1.0f}));
     const auto& dock0 = *back.children.find(0);
     EXPECT_EQ(dock0[0]->getPos().y, 1e-7f);
     EXPECT_EQ(dock0[0]->children[1][0]->getInitHealth(), 150.5f);

@@ -59,7 +59,7 @@ std::shared_ptr<CustomKranixRecord> plainRobot() {
     r->setInitHealth(300.0f);
     r->setPrice(120);
     r->setMainBodyMass(10.0f);
-    r->setQuaternion({0.0f, 0.0f, 0.0f, 1.0f});
+    r->setQuaternion(0.0f, 0.0f, 0.0f, 1.0f);
     for (int i = 0; i < 5; ++i)
         r->aiFunctions.push_back(std::make_shared<CustomKranixAIFunction>());
     return r;
@@ -72,7 +72,7 @@ std::shared_ptr<CustomKranixRecord> handMadeRobot() {
     r->setEasyModeAI(4);
     r->setAttack1Key("LMC");
     r->setAttack2Key("f");
-    r->setPos({1.0f, 2.0f, 3.0f});
+    r->setPos(1.0f, 2.0f, 3.0f);
     r->forwardKey = "w";
     r->description = "hand made";
     r->camUp = 0.1f;
