@@ -1,4 +1,5 @@
 #include "app/RecordTool.h"
+#include "app/RobotTool.h"
 #include "content/Content.h"
 #include "content/DemoBattle.h"
 #include "foundation/catalogue/PrefabsManager.h"
@@ -170,10 +171,27 @@ int main(int argc, char** argv) {
     writeCmd->add_option("JSON", jsonPath, "JSON in the form dump prints")->required();
     writeCmd->add_option("OUT", outPath, "record file to write")->required();
 
+    CLI::App* robot = app.add_subcommand("robot", "check robot files as the game reads them");
+    robot->require_subcommand(1);
+    std::string robotPath;
+    CLI::App* checkCmd = robot->add_subcommand(
+        "check", "read and check a robot file and print what it holds, or why it is refused");
+    checkCmd->add_option("FILE", robotPath, "robot file")->required();
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return finish(app.exit(e));
+    }
+
+    if (robot->parsed()) {
+        const auto result = kx::RobotTool::check(robotPath);
+        if (!result.ok) {
+            complain("kranix robot: {}\n", result.text);
+            return finish(1);
+        }
+        say("{}", result.text);
+        return finish(0);
     }
 
     if (records->parsed()) {

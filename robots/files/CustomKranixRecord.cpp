@@ -2,17 +2,17 @@
 
 namespace kx {
 
-void CustomKranixRecord::setPos(const Vector3& p) {
-    posX = p.x;
-    posY = p.y;
-    posZ = p.z;
+void CustomKranixRecord::setPos(float x, float y, float z) {
+    posX = x;
+    posY = y;
+    posZ = z;
 }
 
-void CustomKranixRecord::setQuaternion(const Quaternion& q) {
-    quaternionX = q.x;
-    quaternionY = q.y;
-    quaternionZ = q.z;
-    quaternionW = q.w;
+void CustomKranixRecord::setQuaternion(float x, float y, float z, float w) {
+    quaternionX = x;
+    quaternionY = y;
+    quaternionZ = z;
+    quaternionW = w;
 }
 
 SoundList& CustomKranixRecord::transformSounds(int n) {

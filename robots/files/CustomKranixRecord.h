@@ -57,9 +57,11 @@ public:
     int32_t getPrefabIndex() const { return prefabIndex; }
     void setPrefabIndex(int32_t index) { prefabIndex = index; }
     Vector3 getPos() const { return {posX, posY, posZ}; }
-    void setPos(const Vector3& p);
+    void setPos(float x, float y, float z);
+    void setPos(const Vector3& p) { setPos(p.x, p.y, p.z); }
     Quaternion getQuaternion() const { return {quaternionX, quaternionY, quaternionZ, quaternionW}; }
-    void setQuaternion(const Quaternion& q);
+    void setQuaternion(float x, float y, float z, float w);
+    void setQuaternion(const Quaternion& q) { setQuaternion(q.x, q.y, q.z, q.w); }
     const OrderedMap<int32_t, PartRecords>& getChildren() const { return children; }
     void setChildren(OrderedMap<int32_t, PartRecords> table) { children = std::move(table); }
 

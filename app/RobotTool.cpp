@@ -1,0 +1,151 @@
+#include "app/RobotTool.h"
+
+#include "robots/files/CustomKranixManager.h"
+
+#include <fmt/format.h>
+
+#include <map>
+
+namespace kx {
+namespace {
+
+constexpr int kSlotCount = 5;
+
+struct KindName {
+    RobotPartKind kind;
+    const char* name;
+};
+
+constexpr KindName kKindNames[] = {
+    {.kind = RobotPartKind::Base, .name = "base"},
+    {.kind = RobotPartKind::Body, .name = "body"},
+    {.kind = RobotPartKind::Shield, .name = "shield"},
+    {.kind = RobotPartKind::Weapon, .name = "weapon"},
+    {.kind = RobotPartKind::Joint, .name = "joint"},
+    {.kind = RobotPartKind::Limb, .name = "limb"},
+    {.kind = RobotPartKind::Wheel, .name = "wheel"},
+    {.kind = RobotPartKind::Thruster, .name = "thruster"},
+    {.kind = RobotPartKind::Other, .name = "other part"},
+};
+
+const char* kindName(RobotPartKind kind) {
+    for (const KindName& k : kKindNames)
+        if (k.kind == kind)
+            return k.name;
+    return "part";
+}
+
+// Slots are stored 0 to 4 and shown 1 to 5; a value outside joins no slot.
+struct SlotUse {
+    int members[kSlotCount] = {};
+    int outside = 0;
+
+    void add(int32_t stored) {
+        if (stored >= 0 && stored < kSlotCount)
+            ++members[stored];
+        else
+            ++outside;
+    }
+    std::string text(const char* what) const {
+        std::vector<std::string> used;
+        for (int s = 0; s < kSlotCount; ++s)
+            if (members[s] > 0)
+                used.push_back(fmt::format("{} ({} {})", s + 1, members[s], what));
+        std::string line = used.empty() ? std::string("none") : fmt::format("{}", fmt::join(used, ", "));
+        if (outside > 0)
+            line += fmt::format("; {} {} in no slot", outside, what);
+        return line;
+    }
+};
+
+struct Tally {
+    explicit Tally(const RobotPartCatalogue& c) : catalogue(c) {}
+
+    const RobotPartCatalogue& catalogue;
+    std::map<int32_t, int> perRow;
+    std::map<RobotPartKind, int> perKind;
+    SlotUse weapons, joints;
+    int parts = 0;
+    int spawnRobots = 0;
+
+    void walk(const PartRecords& list) {
+        for (const auto& p : list)
+            add(*p);
+    }
+    void add(const CustomKranixComponentRecord& p) {
+        ++parts;
+        ++perRow[p.prefabIndex];
+        const auto info = catalogue.find(p.prefabIndex);
+        const RobotPartKind kind = info ? info->kind : RobotPartKind::Other;
+        ++perKind[kind];
+        if (kind == RobotPartKind::Weapon)
+            weapons.add(p.getWeaponSlot());
+        if (kind == RobotPartKind::Joint)
+            joints.add(p.getTransformSlot());
+        if (p.spawnCustomKranixRecord)
+            ++spawnRobots;
+        for (const auto& inner : p.children)
+            walk(inner);
+    }
+};
+
+std::string rowName(const RobotPartCatalogue& catalogue, int32_t index) {
+    const auto info = catalogue.find(index);
+    return info ? std::string(info->path) : std::string("?");
+}
+
+// "1 (states 1, 2), 3 (state 4)": the functions with statements, and their states that have some.
+std::string aiUse(const CustomKranixRecord& r) {
+    std::vector<std::string> functions;
+    for (size_t f = 0; f < r.aiFunctions.size(); ++f) {
+        std::vector<size_t> states;
+        for (size_t s = 0; s < r.aiFunctions[f]->states.size(); ++s)
+            if (!r.aiFunctions[f]->states[s]->logicStatements.empty())
+                states.push_back(s + 1);
+        if (!states.empty())
+            functions.push_back(
+                fmt::format("{} (state{} {})", f + 1, states.size() > 1 ? "s" : "", fmt::join(states, ", ")));
+    }
+    return functions.empty() ? std::string("none") : fmt::format("{}", fmt::join(functions, ", "));
+}
+
+} // namespace
+
+RobotTool::Result RobotTool::check(std::string_view path) {
+    return check(path, RobotPartCatalogue::standard());
+}
+
+RobotTool::Result RobotTool::check(std::string_view path, const RobotPartCatalogue& catalogue) {
+    const CustomKranixManager::Loaded loaded = CustomKranixManager::loadCustomKranixRecord(path, catalogue);
+    if (!loaded.ok())
+        return {false, fmt::format("refused: {}", loaded.reason)};
+    return {true, summary(*loaded.record, catalogue, loaded.mended)};
+}
+
+std::string RobotTool::summary(const CustomKranixRecord& r, const RobotPartCatalogue& catalogue,
+                               const std::vector<std::string>& mended) {
+    Tally tally(catalogue);
+    for (const auto& [space, parts] : r.children)
+        tally.walk(parts);
+    std::string out = fmt::format("base: {} {}\n", r.prefabIndex, rowName(catalogue, r.prefabIndex));
+    out += fmt::format("health: {}\nprice: {}\nmain body mass: {}\n", r.getInitHealth(), r.getPrice(),
+                       r.getMainBodyMass());
+    out += fmt::format("docking spaces used: {}\nparts: {}\n", r.children.size(), tally.parts);
+    for (const auto& [row, count] : tally.perRow)
+        out += fmt::format("  {} {}: {}\n", row, rowName(catalogue, row), count);
+    std::vector<std::string> kinds;
+    for (const auto& [kind, count] : tally.perKind)
+        kinds.push_back(fmt::format("{} {}", kindName(kind), count));
+    out += fmt::format("parts per kind: {}\n",
+                       kinds.empty() ? std::string("none") : fmt::format("{}", fmt::join(kinds, ", ")));
+    out += fmt::format("weapon slots in use: {}\n", tally.weapons.text("weapons"));
+    out += fmt::format("transform slots in use: {}\n", tally.joints.text("joints"));
+    if (tally.spawnRobots > 0)
+        out += fmt::format("spawner robots: {}\n", tally.spawnRobots);
+    out += fmt::format("AI functions in use: {}\n", aiUse(r));
+    for (const std::string& line : mended)
+        out += fmt::format("mended: {}\n", line);
+    return out;
+}
+
+} // namespace kx

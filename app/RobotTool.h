@@ -1,0 +1,28 @@
+#pragma once
+
+#include "robots/files/CustomKranixRecord.h"
+#include "robots/files/RobotPartCatalogue.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kx {
+
+// `kranix robot check FILE`: reads a robot file as the game does, checks it whole and prints what
+// the record holds, or the precise reason the game refuses it.
+class RobotTool {
+public:
+    struct Result {
+        bool ok = false;
+        std::string text; // the summary, or the reason
+    };
+
+    static Result check(std::string_view path);
+    static Result check(std::string_view path, const RobotPartCatalogue& catalogue);
+    // What a checked record holds; mended lists what the check dropped or filled in.
+    static std::string summary(const CustomKranixRecord& record, const RobotPartCatalogue& catalogue,
+                               const std::vector<std::string>& mended);
+};
+
+} // namespace kx

@@ -1,0 +1,155 @@
+#include "app/RobotTool.h"
+
+#include "platform/base/Log.h"
+#include "platform/io/FileSystem.h"
+#include "platform/serialization/RecordJson.h"
+#include "platform/serialization/RecordStream.h"
+#include "robots/files/CustomKranixManager.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace kx {
+namespace {
+
+// Catalogue rows the fixtures use.
+constexpr int32_t kCustomKranixBase = 38;
+constexpr int32_t kBlock1 = 200;
+constexpr int32_t kPlasmaGun = 202;
+constexpr int32_t kHinge = 204;
+constexpr int32_t kShield1 = 206;
+
+std::shared_ptr<CustomKranixComponentRecord> part(int32_t row) {
+    auto p = std::make_shared<CustomKranixComponentRecord>();
+    p->setPrefabIndex(row);
+    p->setScale(1.0f);
+    return p;
+}
+
+std::shared_ptr<CustomKranixRecord> robot() {
+    auto r = std::make_shared<CustomKranixRecord>();
+    r->setPrefabIndex(kCustomKranixBase);
+    r->setInitHealth(400.0f);
+    r->setPrice(250);
+    r->setMainBodyMass(12.5f);
+    auto block = part(kBlock1);
+    block->setCollisionEnabled(true);
+    auto shield = part(kShield1);
+    shield->setInitHealth(80.0f);
+    block->addChildren({shield});
+    auto gun = part(kPlasmaGun);
+    for (int key : {0, 1, 5, 2, 3, 4})
+        PropertyTable::setInt(gun->props, key, 1);
+    auto stray = part(kPlasmaGun);
+    stray->props = gun->props;
+    stray->setWeaponSlot(7); // joins no slot
+    auto hinge = part(kHinge);
+    for (int key : {6, 0, 1, 2, 3, 4, 5})
+        PropertyTable::setInt(hinge->props, key, 4);
+    r->children.set(0, {block, gun, stray, hinge, part(kBlock1)});
+    r->children.find(0)->back()->setCollisionEnabled(false);
+    for (int f = 0; f < 5; ++f)
+        r->aiFunctions.push_back(std::make_shared<CustomKranixAIFunction>());
+    auto statement = std::make_shared<CustomKranixAILogicStatement>();
+    r->aiFunctions[1]->states[0]->logicStatements.push_back(statement);
+    r->aiFunctions[1]->states[3]->logicStatements.push_back(statement);
+    return r;
+}
+
+class RobotCheck : public testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() / ("kranix-robot-check-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    std::string save(const std::string& name, const std::shared_ptr<CustomKranixRecord>& r) const {
+        const std::string path = (dir_ / name).string();
+        EXPECT_TRUE(CustomKranixManager::saveCustomKranixRecord(r, path).ok());
+        return path;
+    }
+    std::filesystem::path dir_;
+    LogCapture log_;
+};
+
+TEST_F(RobotCheck, PrintsWhatTheRecordHolds) {
+    const RobotTool::Result result = RobotTool::check(save("Good", robot()));
+    ASSERT_TRUE(result.ok) << result.text;
+    EXPECT_EQ(result.text, "base: 38 Units/CustomKranixBase\n"
+                           "health: 400\n"
+                           "price: 250\n"
+                           "main body mass: 12.5\n"
+                           "docking spaces used: 1\n"
+                           "parts: 6\n"
+                           "  200 CustomKranixComponents/Blocks/Blocks1/Block1: 2\n"
+                           "  202 CustomKranixComponents/Weapons/CustomKranixPlasmaGun1Blue: 2\n"
+                           "  204 CustomKranixComponents/Transformation Joints/Hinge1: 1\n"
+                           "  206 CustomKranixComponents/Shields/Shields1/Shield1: 1\n"
+                           "parts per kind: body 2, shield 1, weapon 2, joint 1\n"
+                           "weapon slots in use: 2 (1 weapons); 1 weapons in no slot\n"
+                           "transform slots in use: 5 (1 joints)\n"
+                           "AI functions in use: 2 (states 1, 4)\n");
+}
+
+TEST_F(RobotCheck, SaysWhatItLeftOut) {
+    auto r = robot();
+    r->children.set(0, {part(kBlock1), part(kBlock1)});
+    r->children.find(0)->back()->setCollisionEnabled(true);
+    const RobotTool::Result result = RobotTool::check(save("Mended", r));
+    ASSERT_TRUE(result.ok) << result.text;
+    EXPECT_NE(result.text.find("parts: 1\n"), std::string::npos) << result.text;
+    EXPECT_NE(
+        result.text.find("mended: docking space 0, part 0 (row 200): property key 0 is missing: left out"),
+        std::string::npos)
+        << result.text;
+}
+
+TEST_F(RobotCheck, RefusesDamagedFilesWithTheReason) {
+    auto noBase = robot();
+    noBase->setPrefabIndex(kBlock1);
+    auto noPrice = robot();
+    noPrice->props.remove(1);
+    const std::string garbage = (dir_ / "Garbage").string();
+    ASSERT_TRUE(FileSystem::writeAllText(garbage, "not a robot"));
+    const struct {
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {.path = save("NoBase", noBase), .reason = "NoBase: robot: prefabIndex 200 is not a robot base"},
+        {.path = save("NoPrice", noPrice), .reason = "NoPrice: robot: robot property key 1 is missing"},
+        {.path = garbage, .reason = "Garbage: "},
+        {.path = (dir_ / "Missing").string(), .reason = "cannot read"},
+    };
+    for (const auto& c : cases) {
+        const RobotTool::Result result = RobotTool::check(c.path);
+        EXPECT_FALSE(result.ok) << c.path;
+        EXPECT_EQ(result.text.rfind("refused: ", 0), 0u) << result.text;
+        EXPECT_NE(result.text.find(c.reason), std::string::npos) << result.text;
+    }
+}
+
+// The sample robot's readable source, beside the data folder the tests are given.
+TEST_F(RobotCheck, TheSampleRobotIsWholeAndThinks) {
+    const char* data = std::getenv("KRANIX_DATA_DIR");
+    ASSERT_NE(data, nullptr);
+    std::string json;
+    ASSERT_TRUE(FileSystem::readAllText(std::string(data) + "/../content/robots/ZuvivOzodar.json", json));
+    auto sample = RecordJson::read<CustomKranixRecord>(json);
+    ASSERT_TRUE(sample.ok()) << sample.error();
+    const RobotTool::Result result = RobotTool::check(save("Zuviv Ozodar", sample.value()));
+    ASSERT_TRUE(result.ok) << result.text;
+    EXPECT_EQ(result.text.find("mended"), std::string::npos) << result.text;
+    EXPECT_NE(result.text.find("parts per kind: body 4, shield 1\n"), std::string::npos) << result.text;
+    EXPECT_NE(result.text.find(
+                  "AI functions in use: 1 (state 1), 2 (state 1), 3 (state 1), 4 (states 1, 2), 5 (state 1)"),
+              std::string::npos)
+        << result.text;
+}
+
+} // namespace
+} // namespace kx
