@@ -4,8 +4,8 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "units/core/Bot.h"
+#include "units/core/PresetBot.h"
 #include "units/perception/EnemyDetector.h"
-#include "units/perception/TargetPoints.h"
 
 #include <algorithm>
 #include <limits>
@@ -15,12 +15,6 @@ namespace {
 
 float now() {
     return Time::timeSinceLevelLoad();
-}
-
-// Where the weapon measures an enemy: its first target point, as shots and distances use it.
-const Transform* firstAimPoint(const Bot& unit) {
-    const TargetPoints* points = unit.targetPoints.get();
-    return points != nullptr && !points->points.empty() ? points->points.front().get() : nullptr;
 }
 
 } // namespace
@@ -90,7 +84,7 @@ Bot* CustomKranixWeapon::getNearestEnemy() const {
         Bot* enemy = known.get();
         if (enemy == nullptr || !enemy->isAlive())
             continue;
-        const Transform* point = firstAimPoint(*enemy);
+        const Transform* point = PresetBot::aimPoint(*enemy);
         if (point == nullptr)
             continue;
         const float sqrDistance = (point->position() - position).sqrMagnitude();

@@ -18,6 +18,8 @@ class Transform;
 // and direct control both step. Each unit type gives the machine its times and its gates.
 class PresetBot : public GroundBot {
 public:
+    // Where shots at a unit go: its first target point.
+    static Transform* aimPoint(const Bot& unit);
     // The approach stops this near, or this far inside the shooting range, and re-plans its path
     // every APPROACH_REPLAN seconds; a move order ends within ORDER_ARRIVAL_DISTANCE.
     static constexpr float APPROACH_NEAR = 5.0f;
@@ -112,8 +114,6 @@ protected:
     // it returns so a cut-off can stop them.
     std::vector<RoutineHandle> playTimeline(const std::vector<AnimationStep>& steps);
 
-    // Where shots at a unit go: its first target point.
-    static Transform* aimPoint(const Bot& unit);
     // Turns the forward of `moving` toward that of `wanted` by at most maxRadians, world up kept.
     static void turnToward(Transform& moving, const Transform& wanted, float maxRadians);
 
