@@ -170,7 +170,7 @@ void CustomKranix::sortShieldComponent(CustomKranixShieldComponent& part, float 
     if (NoRgBodyBotComponent* shieldHealth = part.noRgBodyBotComponent.get()) {
         shieldHealth->bot = Handle<Bot>(*this);
         // The mass given in this call: the template's own main body mass is not the robot's.
-        shieldHealth->newRgBodyMass = mainBodyMass * SHIELD_MASS_SHARE;
+        shieldHealth->newRgBodyMass = mainBodyMass / SHIELD_MASS_DIVISOR;
         addBotComponent(Handle<BotComponent>(*shieldHealth));
     }
     addTeamColourSetter(part.teamColourSetter);

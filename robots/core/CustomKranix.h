@@ -42,7 +42,7 @@ public:
     static constexpr int SLOT_COUNT = 5;    // transform slots and weapon slots, stored 0 to 4
     static constexpr int MOTION_COUNT = 10; // robot motions, numbered 1 to 10
     static constexpr int AI_FUNCTION_COUNT = 5;
-    static constexpr float SHIELD_MASS_SHARE = 0.1f; // of the main body's mass
+    static constexpr float SHIELD_MASS_DIVISOR = 10.0f; // a shield weighs a tenth of the main body
     static constexpr float CONTROLLER_FORCE_PER_MASS = 400.0f;
     static constexpr int NO_STEERING_LEVEL = 5; // steering level without a steering force
     static constexpr std::array<float, 5> BALANCING_SPEEDS = {2.0f, 2.5f, 3.5f, 6.0f, 10.0f};
