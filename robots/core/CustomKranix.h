@@ -1,0 +1,190 @@
+#pragma once
+
+#include "platform/core/Handle.h"
+#include "platform/math/Vector3.h"
+#include "robots/ai/CustomKranixAIFunction.h"
+#include "robots/files/CustomKranixRecord.h"
+#include "units/core/Bot.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kx {
+
+class Collider;
+class CustomKranixBodyComponent;
+class CustomKranixComponent;
+class CustomKranixLimbComponent;
+class CustomKranixMeleeWeapon;
+class CustomKranixMotionComponent;
+class CustomKranixShieldComponent;
+class CustomKranixWeapon;
+class CustomKranixWheelComponent;
+class GameObject;
+class TransformationJointComponent;
+class Transform;
+
+// A robot the player built from parts. It is never set up by hand: the robot builder
+// instantiates the base template, docks the part tree and then calls customKranixInit once, which
+// takes the saved values over and sorts every part into the typed lists below.
+class CustomKranix : public Bot {
+public:
+    enum class BalancingState { UPRIGHT = 0, BELLY = 1, BACK = 2 };
+
+    using ComponentList = std::vector<Handle<CustomKranixComponent>>;
+    using JointList = std::vector<Handle<TransformationJointComponent>>;
+    using WeaponList = std::vector<Handle<CustomKranixWeapon>>;
+    using MotionList = std::vector<Handle<CustomKranixMotionComponent>>;
+    using AIFunctionList = std::vector<std::shared_ptr<CustomKranixAIFunction>>;
+
+    static constexpr int SLOT_COUNT = 5;    // transform slots and weapon slots, stored 0 to 4
+    static constexpr int MOTION_COUNT = 10; // robot motions, numbered 1 to 10
+    static constexpr int AI_FUNCTION_COUNT = 5;
+    static constexpr float SHIELD_MASS_DIVISOR = 10.0f; // a shield weighs a tenth of the main body
+    static constexpr float CONTROLLER_FORCE_PER_MASS = 400.0f;
+    static constexpr int NO_STEERING_LEVEL = 5; // steering level without a steering force
+    static constexpr std::array<float, 5> BALANCING_SPEEDS = {2.0f, 2.5f, 3.5f, 6.0f, 10.0f};
+    static constexpr std::array<float, 5> DIRECTION_SPEEDS = {2.0f, 3.0f, 5.0f, 7.0f, 10.0f};
+    static constexpr std::array<float, 4> SIDEWAYS_STABILITY_PER_MASS = {0.0f, 10.0f, 30.0f, 100.0f};
+
+    // Set in the base template.
+    std::vector<Handle<Transform>> dockingSpaces; // index = docking-space key of the robot record
+    Handle<Transform> uprightForwardRef;
+    Handle<Transform> bellyForwardRef;
+    Handle<Transform> backForwardRef;
+    Handle<Transform> patrolDir;
+    Handle<Transform> body;
+    Handle<GameObject> mesh;
+    Handle<Collider> coll;
+
+    // Parts, filled by customKranixInit.
+    ComponentList customKranixComponents;                          // build order, depth first
+    std::vector<Handle<CustomKranixBodyComponent>> bodyComponents; // weapons included
+    std::vector<Handle<CustomKranixShieldComponent>> shieldComponents;
+    std::vector<Handle<CustomKranixLimbComponent>> limbComponents;
+    std::vector<Handle<CustomKranixWheelComponent>> wheelComponents;
+    std::vector<Handle<CustomKranixMeleeWeapon>> meleeWeapons; // also in a weapon list
+    JointList transformationJoints1, transformationJoints2, transformationJoints3, transformationJoints4,
+        transformationJoints5;
+    WeaponList weapons1, weapons2, weapons3, weapons4, weapons5;
+    SoundList transformSounds1, detransformSounds1, transformSounds2, detransformSounds2;
+    SoundList transformSounds3, detransformSounds3, transformSounds4, detransformSounds4;
+    SoundList transformSounds5, detransformSounds5;
+    MotionList motion1Components, motion2Components, motion3Components, motion4Components, motion5Components,
+        motion6Components, motion7Components, motion8Components, motion9Components, motion10Components;
+
+    // Key bindings and menu values stored in the robot file.
+    std::string attack1Key, attack2Key, attack3Key, attack4Key, attack5Key;
+    std::string transformation1Key, transformation2Key, transformation3Key, transformation4Key,
+        transformation5Key;
+    std::string uprightKey, bellyKey, backKey, balancingKey;
+    std::string motion1Key, motion2Key, motion3Key, motion4Key, motion5Key, motion6Key, motion7Key,
+        motion8Key, motion9Key, motion10Key;
+    bool motion1Checkbox = false, motion2Checkbox = false, motion3Checkbox = false, motion4Checkbox = false,
+         motion5Checkbox = false, motion6Checkbox = false, motion7Checkbox = false, motion8Checkbox = false,
+         motion9Checkbox = false, motion10Checkbox = false;
+    std::string forwardKey, backwardsKey, leftKey, rightKey, turnLeftKey, turnRightKey;
+    float turnSpeed = 0.0f; // stored only
+    float camUp = 0.0f;     // camera anchor above the main body
+    float camBack = 0.0f;   // third-person camera behind the body
+    BalancingState balancingState = BalancingState::UPRIGHT;
+    Handle<Transform> forwardRef; // reference of the current posture
+    int balancingSpeedVal = 0;    // level 0 to 4
+    int directionSpeedVal = 0;    // level 0 to 5
+    bool doBalancing = true;
+    bool shouldLoseBalancingDueToHeight = false; // stored and returned only
+    int sidewaysStabilityForceLevel = 0;         // level 0 to 3
+    int easyModeMotionSpeed = 0;                 // the editor's easy mode
+    int easyModeAI = 0;
+    AIFunctionList aiFunctions;
+    float heightOffset = 0.0f; // added to the y of a placed robot
+    float totalMass = 0.0f;
+    std::string description;
+
+    // State.
+    Vector3 initPosition;
+    float sidewaysStabilityForce = 0.0f;
+    bool canTransform1 = true, canTransform2 = true, canTransform3 = true, canTransform4 = true,
+         canTransform5 = true;
+    bool canDetransform1 = false, canDetransform2 = false, canDetransform3 = false, canDetransform4 = false,
+         canDetransform5 = false;
+    float transformation1Duration = 0.0f, detransformation1Duration = 0.0f;
+    float transformation2Duration = 0.0f, detransformation2Duration = 0.0f;
+    float transformation3Duration = 0.0f, detransformation3Duration = 0.0f;
+    float transformation4Duration = 0.0f, detransformation4Duration = 0.0f;
+    float transformation5Duration = 0.0f, detransformation5Duration = 0.0f;
+    float balancingForce = 0.0f, balancingSpeed = 0.0f;
+    float directionForce = 0.0f, directionSpeed = 0.0f;
+    Vector3 aiHitTarget;
+    bool performMove = false;
+    Vector3 moveDestination;
+    bool movePathFinding = false;
+    float AIUpwardsForce = 0.0f, AIRightForce = 0.0f, AIForwardsForce = 0.0f;
+    int action15State = 0;
+    Vector3 action15TargetPos;
+    float action15TimeInState = 0.0f;
+    float nextTimeToSetDestination = 0.0f;
+    float initHealth_CustomKranix = 0.0f;
+    int price_CustomKranix = 0;
+    bool commandedToMove = false;
+    Vector3 commandedMoveDestination;
+    bool controllerDirectioning = true;
+    Vector3 damageTargetPos;
+
+    // Five AI functions of ten empty states each.
+    CustomKranix();
+    CustomKranix(const CustomKranix& other) = default;
+
+    // Once per robot, after its parts are docked: appends to the lists without clearing them.
+    // The lists handed in are taken over, so the record that supplied them shares their entries.
+    void customKranixInit(int price_CustomKranix, int balancingSpeedVal, int directionSpeedVal,
+                          bool shouldLoseBalancingDueToHeight, std::string description,
+                          int sidewaysStabilityForceLevel, int easyModeMotionSpeed,
+                          float initHealth_CustomKranix, float mainBodyMass, float camUp, float camBack,
+                          float turnSpeed, float heightOffset, float totalMass, int easyModeAI,
+                          AIFunctionList aiFunctions, SoundList transformSounds1,
+                          SoundList detransformSounds1, SoundList transformSounds2,
+                          SoundList detransformSounds2, SoundList transformSounds3,
+                          SoundList detransformSounds3, SoundList transformSounds4,
+                          SoundList detransformSounds4, SoundList transformSounds5,
+                          SoundList detransformSounds5, ComponentList customKranixComponents);
+
+    // Each slot's durations: the longest delay plus movement over its joints, 0 without joints.
+    void calculateTransformationDurations();
+    static void calculateTransformationDurations(const JointList& joints, float& transformationDuration,
+                                                 float& detransformationDuration);
+
+    // The editor adds and removes parts after customKranixInit, so its transform test rebuilds
+    // the joint lists from the tree first: depth first, the robot's own object not included.
+    void initJointsForTestingOnly();
+    void initJointsForTestingOnly(const Transform& parent);
+
+    // The list of transform or weapon slot 0 to 4, of robot motion 1 to 10; null outside.
+    JointList* transformationJoints(int slot);
+    WeaponList* weapons(int slot);
+    MotionList* motionComponents(int motion);
+
+    void startExtra() override;
+    Vector3 getTPSCamOffset() const override { return {0.0f, 0.0f, -camBack}; }
+    int price() override { return price_CustomKranix; }
+    float getAmmoMeter() override { return 1.0f; }
+    float initHealth() override { return initHealth_CustomKranix; }
+    bool showStandardAimer() override { return true; }
+    float stationaryHeightToGround() override { return heightOffset; }
+    bool loseBalancingDueToHeight() override { return shouldLoseBalancingDueToHeight; }
+
+private:
+    void setControllerLevels();
+    void sortComponent(CustomKranixComponent& part, float mainBodyMass);
+    void sortBodyComponent(CustomKranixBodyComponent& part);
+    void sortShieldComponent(CustomKranixShieldComponent& part, float mainBodyMass);
+    void sortMotionComponent(CustomKranixMotionComponent& part);
+    void sortWeapon(CustomKranixWeapon& weapon);
+    void addBotComponent(const Handle<BotComponent>& part);
+    void addTeamColourSetter(const Handle<TeamColourSetter>& setter);
+    void addJoint(TransformationJointComponent& joint);
+};
+
+} // namespace kx
