@@ -19,6 +19,10 @@ float now() {
 
 } // namespace
 
+Bot* CustomKranixWeapon::getBot() const {
+    return bot.get();
+}
+
 void CustomKranixWeapon::init(float damage_, float reloadTimeMin_, float reloadTimeMax_, int weaponSlot_,
                               int ammoCount_, int mass_, int shootingRange_, bool selfAim_,
                               std::shared_ptr<CustomKranixRecord> spawnCustomKranixRecord_, Bot* bot_) {

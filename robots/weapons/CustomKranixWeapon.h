@@ -105,7 +105,7 @@ public:
     void setSpawnCustomKranixRecord(std::shared_ptr<CustomKranixRecord> record) {
         spawnCustomKranixRecord = std::move(record);
     }
-    Bot* getBot() const { return bot.get(); }
+    Bot* getBot() const;
 
 private:
     // How much of the current reload has passed, 0 to 1; 1 when none is running.

@@ -10,6 +10,7 @@
 #include "robots/motion/CustomKranixLimbComponent.h"
 #include "robots/motion/CustomKranixWheelComponent.h"
 #include "robots/weapons/CustomKranixMeleeWeapon.h"
+#include "tests/robots/weapons/TestWeapons.h" // TestWeapon, TestMeleeWeapon
 
 #include <string>
 #include <utility>
@@ -28,8 +29,6 @@ using TestJoint = StubPart<TransformationJointComponent>;
 using TestMotionPart = StubPart<CustomKranixMotionComponent>; // a thruster's place in the tree
 using TestLimb = StubPart<CustomKranixLimbComponent>;
 using TestWheel = StubPart<CustomKranixWheelComponent>;
-class TestWeapon : public CustomKranixWeapon {};
-class TestMeleeWeapon : public CustomKranixMeleeWeapon {};
 
 // The robot hooks that belong to the robot's battle behaviour, as no-ops.
 template <typename Base>
