@@ -10,6 +10,8 @@ class BotComponent;
 class CustomKranixWheelComponent : public CustomKranixMotionComponent {
 public:
     Handle<BotComponent> limbBotComponent;
+    float mass = 0.0f;
+    float speed1 = 0.0f, speed2 = 0.0f, speed3 = 0.0f, speed4 = 0.0f; // motor speed per action
 };
 
 } // namespace kx
