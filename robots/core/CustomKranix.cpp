@@ -263,4 +263,33 @@ void CustomKranix::startExtra() {
     forwardRef = uprightForwardRef;
 }
 
+// ---- In battle.
+
+// ---- Transformations.
+
+namespace {
+constexpr std::array<bool CustomKranix::*, CustomKranix::SLOT_COUNT> CAN_TRANSFORM = {
+    &CustomKranix::canTransform1, &CustomKranix::canTransform2, &CustomKranix::canTransform3,
+    &CustomKranix::canTransform4, &CustomKranix::canTransform5};
+constexpr std::array<bool CustomKranix::*, CustomKranix::SLOT_COUNT> CAN_DETRANSFORM = {
+    &CustomKranix::canDetransform1, &CustomKranix::canDetransform2, &CustomKranix::canDetransform3,
+    &CustomKranix::canDetransform4, &CustomKranix::canDetransform5};
+
+bool slotFlag(const CustomKranix& robot,
+              const std::array<bool CustomKranix::*, CustomKranix::SLOT_COUNT>& flags, int n) {
+    return n >= 1 && n <= CustomKranix::SLOT_COUNT && robot.*flags[static_cast<size_t>(n - 1)];
+}
+} // namespace
+
+bool CustomKranix::canTransformSlot(int n) const {
+    return slotFlag(*this, CAN_TRANSFORM, n);
+}
+bool CustomKranix::canDetransformSlot(int n) const {
+    return slotFlag(*this, CAN_DETRANSFORM, n);
+}
+void CustomKranix::transformSlot(int) {}
+void CustomKranix::detransformSlot(int) {}
+
+// ---- Settings.
+
 } // namespace kx

@@ -175,6 +175,17 @@ public:
     float stationaryHeightToGround() override { return heightOffset; }
     bool loseBalancingDueToHeight() override { return shouldLoseBalancingDueToHeight; }
 
+    // ---- In battle: frame hooks, motions, postures, attacks, orders, direct control, death.
+
+    // ---- Transformations of the five slots.
+    // Slot n is 1 to 5; any other n does nothing and may do neither.
+    void transformSlot(int n);
+    void detransformSlot(int n);
+    bool canTransformSlot(int n) const;
+    bool canDetransformSlot(int n) const;
+
+    // ---- Settings, masses and the damage target.
+
 private:
     void setControllerLevels();
     void sortComponent(CustomKranixComponent& part, float mainBodyMass);
@@ -185,6 +196,12 @@ private:
     void addBotComponent(const Handle<BotComponent>& part);
     void addTeamColourSetter(const Handle<TeamColourSetter>& setter);
     void addJoint(TransformationJointComponent& joint);
+
+    // ---- In battle (private).
+
+    // ---- Transformations (private).
+
+    // ---- Settings (private).
 };
 
 } // namespace kx

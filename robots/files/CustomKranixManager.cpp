@@ -159,4 +159,10 @@ bool CustomKranixManager::deleteCustomKranix(std::string_view filePath) {
     return true;
 }
 
+// ---- Rebuilding.
+
+GameObject* CustomKranixManager::createCustomKranix(const std::shared_ptr<CustomKranixRecord>&) {
+    return nullptr;
+}
+
 } // namespace kx

@@ -14,6 +14,8 @@
 
 namespace kx {
 
+class GameObject;
+
 // The robot files: writing and reading one robot record, the robot folders, their lists with
 // preview pictures, and deleting. Every robot read here is checked whole before a caller sees it
 // (CustomKranixRecordValidator): a damaged file gives no record and the reason, never a part of
@@ -64,6 +66,10 @@ public:
     // Deletes a user robot and its preview picture; refuses (false, logged) any path that is not
     // a robot file directly inside the user robots folder.
     static bool deleteCustomKranix(std::string_view filePath);
+
+    // ---- Rebuilding: a live robot from a checked record and back.
+    // The robot's scene object, without a parent; null (logged) when its base template is missing.
+    static GameObject* createCustomKranix(const std::shared_ptr<CustomKranixRecord>& record);
 
 private:
     static Loaded load(std::string_view filePath, const RobotPartCatalogue& catalogue, bool fallBackToFile);
