@@ -1,19 +1,30 @@
 #include "robots/core/CustomKranix.h"
 
+#include "foundation/core/Utils.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "robots/core/CustomKranixAIRobot.h"
 #include "robots/joints/TransformationJointComponent.h"
 #include "robots/motion/CustomKranixLimbComponent.h"
 #include "robots/motion/CustomKranixWheelComponent.h"
 #include "robots/parts/CustomKranixBodyComponent.h"
 #include "robots/parts/CustomKranixShieldComponent.h"
 #include "robots/weapons/CustomKranixMeleeWeapon.h"
+#include "sandbox/SandboxMainScript.h"
+#include "units/control/ControlMenu.h"
 #include "units/core/BotComponent.h"
 #include "units/core/BotDamageTaker.h"
 #include "units/core/NoRgBodyBotComponent.h"
+#include "units/perception/EnemyDetector.h"
+#include "units/perception/TargetPoints.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <utility>
 
@@ -264,6 +275,302 @@ void CustomKranix::startExtra() {
 }
 
 // ---- In battle.
+
+namespace {
+
+template <typename Item>
+void forEachIn(const std::vector<Handle<Item>>& list, auto&& op) {
+    for (const Handle<Item>& item : list)
+        if (Item* i = item.get())
+            op(*i);
+}
+
+// Slot by slot, in list order.
+void forEachWeapon(CustomKranix& robot, auto&& op) {
+    for (WeaponList CustomKranix::*list : WEAPON_LISTS)
+        forEachIn(robot.*list, op);
+}
+
+} // namespace
+
+CustomKranix::AIRobotSlot::AIRobotSlot() = default;
+CustomKranix::AIRobotSlot::AIRobotSlot(const AIRobotSlot&) {}
+CustomKranix::AIRobotSlot& CustomKranix::AIRobotSlot::operator=(const AIRobotSlot&) {
+    adapter_.reset();
+    return *this;
+}
+CustomKranix::AIRobotSlot::~AIRobotSlot() = default;
+
+CustomKranixAIRobot& CustomKranix::AIRobotSlot::get(CustomKranix& robot) {
+    if (!adapter_)
+        adapter_ = std::make_unique<CustomKranixAIRobot>(robot);
+    return *adapter_;
+}
+
+void CustomKranix::activateForBattleExtra() {
+    if (Physics::raycast(getPos(), Vector3::down(), hit, GROUND_RAY_LENGTH,
+                         SandboxMainScript::getCanStandOnLayers(), QueryTriggerInteraction::Ignore))
+        initPosition = hit.point;
+    initAIFunctions();
+    forEachIn(customKranixComponents, [](CustomKranixComponent& part) { part.initForBattle(); });
+    forEachIn(bodyComponents, [](CustomKranixBodyComponent& part) {
+        if (!part.collision)
+            part.disableColliders();
+    });
+    forEachIn(limbComponents, [](CustomKranixLimbComponent& limb) { limb.activateRgBodies(); });
+    forEachIn(meleeWeapons, [](CustomKranixMeleeWeapon& weapon) { weapon.activateRgBodies(); });
+    forEachIn(wheelComponents, [](CustomKranixWheelComponent& wheel) {
+        if (Rigidbody* wheelBody = wheel.getComponent<Rigidbody>())
+            wheelBody->setKinematic(false);
+    });
+    for (JointList CustomKranix::*list : JOINT_LISTS)
+        forEachIn(this->*list, [](TransformationJointComponent& joint) { joint.activateRgBody(); });
+    forEachWeapon(*this, [](CustomKranixWeapon& weapon) { weapon.activateForBattle(); });
+    if (TargetPoints* points = targetPoints.get())
+        if (Transform* highest = points->highestPoint.get())
+            highest->setLocalPosition(damageTargetPos);
+    Transform* folder = body.get();
+    forEachIn(rgBodies, [folder](Rigidbody& rigidBody) { rigidBody.transform().setParent(folder, true); });
+}
+
+void CustomKranix::initAIFunctions() {
+    for (const std::shared_ptr<CustomKranixAIFunction>& function : aiFunctions)
+        if (function)
+            function->init(Time::timeSinceLevelLoad());
+}
+
+// Every frame, dead or alive.
+void CustomKranix::updateExtra() {
+    if (Transform* anchor = camAnchor.get())
+        anchor->setPosition(getPos() + Vector3(0.0f, camUp, 0.0f));
+}
+
+void CustomKranix::fixedUpdateExtra() {
+    if (!alive)
+        return;
+    if (doBalancing) {
+        balancing();
+        if (!controlled || controllerDirectioning)
+            directioning();
+    }
+    if (sidewaysStabilityForceLevel > 0 && heightAllowsBalancing)
+        applySidewaysStabilityForce(sidewaysStabilityForce);
+    if (!controlled)
+        applyAIForces();
+}
+
+void CustomKranix::balancing() {
+    switch (balancingState) {
+    case BalancingState::UPRIGHT:
+        balancingUpright(balancingForce, balancingForce, balancingSpeed, balancingSpeed);
+        break;
+    case BalancingState::BELLY:
+        balancingBelly(balancingForce, balancingForce, balancingSpeed, balancingSpeed);
+        break;
+    case BalancingState::BACK:
+        balancingBack(balancingForce, balancingForce, balancingSpeed, balancingSpeed);
+        break;
+    }
+}
+
+void CustomKranix::directioning() {
+    switch (balancingState) {
+    case BalancingState::UPRIGHT:
+        directionUpright(directionForce, directionSpeed);
+        break;
+    case BalancingState::BELLY:
+        directionBelly(directionForce, directionSpeed);
+        break;
+    case BalancingState::BACK:
+        directionBack(directionForce, directionSpeed);
+        break;
+    }
+}
+
+void CustomKranix::applyAIForces() {
+    Rigidbody* rigidBody = mainRgBody.get();
+    if (!rigidBody)
+        return;
+    const Vector3 force = forwardDir() * AIForwardsForce + Vector3::up() * AIUpwardsForce +
+                          rigidBody->transform().right() * AIRightForce;
+    rigidBody->addForce(force, ForceMode::Force);
+}
+
+void CustomKranix::AIProcessing() {
+    aiRobot.get(*this).tick();
+}
+
+void CustomKranix::initMotionComponents(const Vector3& hitTarget) {
+    for (MotionList CustomKranix::*list : MOTION_LISTS)
+        forEachIn(this->*list, [&hitTarget](CustomKranixMotionComponent& part) {
+            part.resetActionStates();
+            part.setHitTarget(hitTarget);
+        });
+}
+
+void CustomKranix::weaponsAIProcessing(const Vector3& hitTarget) {
+    forEachWeapon(*this, [&hitTarget](CustomKranixWeapon& weapon) { weapon.AIProcessing(hitTarget); });
+}
+
+void CustomKranix::motionAction(int n) {
+    if (MotionList* parts = motionComponents(n))
+        forEachIn(*parts, [n](CustomKranixMotionComponent& part) { part.setActionStates(n); });
+}
+
+void CustomKranix::setUprightBalancingState() {
+    setPosture(BalancingState::UPRIGHT, uprightForwardRef);
+}
+
+void CustomKranix::setBellyBalancingState() {
+    setPosture(BalancingState::BELLY, bellyForwardRef);
+}
+
+void CustomKranix::setBackBalancingState() {
+    setPosture(BalancingState::BACK, backForwardRef);
+}
+
+// Rolling over from belly to back (or back) in one go needs a push about the body's own up axis.
+void CustomKranix::setPosture(BalancingState posture, const Handle<Transform>& reference) {
+    const bool lying = posture != BalancingState::UPRIGHT && balancingState != BalancingState::UPRIGHT;
+    if (lying && posture != balancingState)
+        if (Rigidbody* rigidBody = mainRgBody.get())
+            rigidBody->addRelativeTorque({0.0f, totalMass * POSTURE_TURN_IMPULSE_PER_MASS, 0.0f},
+                                         ForceMode::Impulse);
+    balancingState = posture;
+    forwardRef = reference;
+}
+
+void CustomKranix::attack(const WeaponList& weaponList, const Vector3& target, bool AIShooting) {
+    forEachIn(weaponList, [&](CustomKranixWeapon& weapon) { weapon.attack(target, AIShooting); });
+}
+
+void CustomKranix::moveCustomKranix(const Vector3& destinationValue, bool pathFindingValue) {
+    if (NavMeshAgent* navAgent = agent.get()) {
+        navAgent->setEnabled(true);
+        if (!pathFindingValue) {
+            navAgent->setStopped(true);
+            // Off the navigation mesh the agent cannot warp; the target still has to jump.
+            if (!navAgent->warp(destinationValue))
+                placeMotionTarget(destinationValue);
+        }
+    } else if (!pathFindingValue) {
+        placeMotionTarget(destinationValue);
+    }
+    if (pathFindingValue && !pathFinding)
+        nextTimeToSetDestination = 0.0f;
+    destination = destinationValue;
+    pathFinding = pathFindingValue;
+}
+
+Transform* CustomKranix::motionTargetTransform() const {
+    if (Transform* target = motionTarget.get())
+        return target;
+    const NavMeshAgent* navAgent = agent.get();
+    return navAgent ? &navAgent->transform() : nullptr;
+}
+
+void CustomKranix::placeMotionTarget(const Vector3& position) {
+    if (Transform* target = motionTargetTransform())
+        target->setPosition(position);
+}
+
+// The agent leads, the robot follows: the target waits when the robot falls behind.
+void CustomKranix::processPathFinding() {
+    NavMeshAgent* navAgent = agent.get();
+    const Transform* target = motionTargetTransform();
+    if (controlled || !pathFinding || !navAgent || !target || !navAgent->isOnNavMesh())
+        return;
+    const float time = Time::timeSinceLevelLoad();
+    if (time > nextTimeToSetDestination) {
+        nextTimeToSetDestination = time + REPLAN_INTERVAL;
+        navAgent->setStopped(false);
+        navAgent->warp(pointCanStandOn + forwardDir() * REPLAN_AHEAD);
+        if (navAgent->isOnNavMesh())
+            navAgent->setDestination(destination);
+    }
+    // Stopping the agent does not move the target, so one measure serves both tests.
+    const float lead = Utils::getHozDistance(getPos(), target->position());
+    if (lead > TARGET_WAIT_DISTANCE && navAgent->isOnNavMesh())
+        navAgent->setStopped(true);
+    if (lead < TARGET_GO_DISTANCE && navAgent->isOnNavMesh())
+        navAgent->setStopped(false);
+    if (navAgent->isOnNavMesh() && navAgent->remainingDistance() < LAST_STRETCH) {
+        const float straight = Utils::getHozDistance(target->position(), destination);
+        if (std::fabs(navAgent->remainingDistance() - straight) < LAST_STRETCH_TOLERANCE)
+            navAgent->warp(destination);
+    }
+}
+
+void CustomKranix::stop() {
+    pathFinding = false;
+    NavMeshAgent* navAgent = agent.get();
+    if (navAgent)
+        navAgent->setEnabled(false);
+    if (const Rigidbody* rigidBody = mainRgBody.get())
+        placeMotionTarget(getPos() + rigidBody->transform().forward() * STOP_TARGET_AHEAD);
+    if (navAgent && navAgent->isOnNavMesh() && !navAgent->isStopped())
+        navAgent->setStopped(true);
+}
+
+void CustomKranix::controlProcessing(Camera& /*mainCamera*/, Transform& aimer) {
+    const ControlMenu* pad = ControlMenu::Instance();
+    padTransformRequest();
+    const Vector3 target = getAimerTarget(aimer);
+    forEachWeapon(*this, [&target](CustomKranixWeapon& weapon) { weapon.controlProcessing(target); });
+    if (pad && pad->Attack1())
+        attack(weapons1, target, false);
+    if (pad && pad->Attack2())
+        attack(weapons2, target, false);
+    const bool steering = pad && pad->IsMoving();
+    placeMotionTarget(getPos() + (steering ? pad->motionDelta() : forwardDir()));
+    initMotionComponents(target);
+    if (steering || (motion1Checkbox && areAnyDirectionKeysPressed()))
+        motion1Action();
+}
+
+// The pad keeps its last request, so it is carried out once the slot allows it.
+void CustomKranix::padTransformRequest() {
+    const ControlMenu* pad = ControlMenu::Instance();
+    if (!pad)
+        return;
+    if (pad->IsTransform() && canTransformSlot(PAD_SLOT))
+        transformSlot(PAD_SLOT);
+    else if (pad->IsDetransform() && canDetransformSlot(PAD_SLOT))
+        detransformSlot(PAD_SLOT);
+}
+
+bool CustomKranix::areAnyDirectionKeysPressed() const {
+    return Utils::isKey(forwardKey) || Utils::isKey(backwardsKey) || Utils::isKey(rightKey) ||
+           Utils::isKey(leftKey);
+}
+
+void CustomKranix::moveCommand(const Vector3& destinationValue) {
+    commandedMoveDestination = destinationValue;
+    commandedToMove = true;
+}
+
+void CustomKranix::attackCommand(Bot* enemy) {
+    commandedToMove = false;
+    if (EnemyDetector* detector = enemyDetector.get())
+        detector->setEnemyOverride(enemy);
+}
+
+void CustomKranix::killExtra() {
+    if (GameObject* robotMesh = mesh.get())
+        Object::destroy(*robotMesh);
+    if (Collider* collider = coll.get())
+        collider->setEnabled(false);
+    forEachIn(customKranixComponents, [](CustomKranixComponent& part) { part.kill(); });
+}
+
+void CustomKranix::takeControlExtra() {
+    if (NavMeshAgent* navAgent = agent.get())
+        navAgent->setEnabled(false);
+}
+
+void CustomKranix::releaseControlExtra() {
+    initAIFunctions();
+}
 
 // ---- Transformations.
 

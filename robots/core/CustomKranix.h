@@ -176,6 +176,68 @@ public:
     bool loseBalancingDueToHeight() override { return shouldLoseBalancingDueToHeight; }
 
     // ---- In battle: frame hooks, motions, postures, attacks, orders, direct control, death.
+    static constexpr float GROUND_RAY_LENGTH = 1000.0f;
+    static constexpr float POSTURE_TURN_IMPULSE_PER_MASS = 50.0f; // belly to back and back
+    static constexpr float REPLAN_INTERVAL = 0.5f;                // seconds between path re-plans
+    static constexpr float REPLAN_AHEAD = 0.1f;         // the re-planned agent starts this far ahead
+    static constexpr float TARGET_WAIT_DISTANCE = 1.5f; // the target waits beyond this lead
+    static constexpr float TARGET_GO_DISTANCE = 1.0f;   // and goes on again within this one
+    static constexpr float LAST_STRETCH = 4.0f;         // remaining path taken straight
+    static constexpr float LAST_STRETCH_TOLERANCE = 1.0f;
+    static constexpr float STOP_TARGET_AHEAD = 3.0f; // a stopped robot steers straight at this
+    static constexpr int PAD_SLOT = 1;               // the control pad's transform slot
+
+    // Bot's hooks.
+    void activateForBattleExtra() override;
+    void updateExtra() override;
+    void fixedUpdateExtra() override;
+    void AIProcessing() override;
+    void processPathFinding() override;
+    void stop() override;
+    void controlProcessing(Camera& mainCamera, Transform& aimer) override;
+    void moveCommand(const Vector3& destination) override;
+    void attackCommand(Bot* enemy) override;
+    void killExtra() override;
+    void takeControlExtra() override;
+    void releaseControlExtra() override;
+
+    // The steering controller of the current posture, with the robot's level values.
+    void directioning();
+    // Every motion part of the ten lists forgets its actions and takes the tick's aim point.
+    void initMotionComponents(const Vector3& hitTarget);
+    void weaponsAIProcessing(const Vector3& hitTarget);
+
+    // Robot motion n (1 to 10) for this tick; any other n does nothing.
+    void motionAction(int n);
+    void motion1Action() { motionAction(1); }
+    void motion2Action() { motionAction(2); }
+    void motion3Action() { motionAction(3); }
+    void motion4Action() { motionAction(4); }
+    void motion5Action() { motionAction(5); }
+    void motion6Action() { motionAction(6); }
+    void motion7Action() { motionAction(7); }
+    void motion8Action() { motionAction(8); }
+    void motion9Action() { motionAction(9); }
+    void motion10Action() { motionAction(10); }
+
+    // Switching straight between belly and back gives the body a turning push.
+    void setUprightBalancingState();
+    void setBellyBalancingState();
+    void setBackBalancingState();
+
+    // Each weapon decides by itself whether it fires now.
+    void attack(const WeaponList& weapons, const Vector3& target, bool AIShooting);
+    void attack1(const Vector3& target, bool AIShooting) { attack(weapons1, target, AIShooting); }
+    void attack2(const Vector3& target, bool AIShooting) { attack(weapons2, target, AIShooting); }
+    void attack3(const Vector3& target, bool AIShooting) { attack(weapons3, target, AIShooting); }
+    void attack4(const Vector3& target, bool AIShooting) { attack(weapons4, target, AIShooting); }
+    void attack5(const Vector3& target, bool AIShooting) { attack(weapons5, target, AIShooting); }
+
+    // Starts or continues a move of the agent: without path finding the target jumps there.
+    void moveCustomKranix(const Vector3& destination, bool pathFinding);
+    bool areAnyDirectionKeysPressed() const;
+    // The object the agent carries, which the robot walks and turns toward; null when none.
+    Transform* motionTargetTransform() const;
 
     // ---- Transformations of the five slots.
     // Slot n is 1 to 5; any other n does nothing and may do neither.
@@ -198,6 +260,28 @@ private:
     void addJoint(TransformationJointComponent& joint);
 
     // ---- In battle (private).
+    // The AI program's view of this robot, made on the first tick: a copy of the robot (a
+    // template instantiated) starts without one rather than talking to the original.
+    class AIRobotSlot {
+    public:
+        AIRobotSlot();
+        AIRobotSlot(const AIRobotSlot&);
+        AIRobotSlot& operator=(const AIRobotSlot&);
+        ~AIRobotSlot();
+        class CustomKranixAIRobot& get(CustomKranix& robot);
+
+    private:
+        std::unique_ptr<class CustomKranixAIRobot> adapter_;
+    };
+
+    void initAIFunctions();
+    void balancing();
+    void setPosture(BalancingState posture, const Handle<Transform>& reference);
+    void applyAIForces();
+    void padTransformRequest();
+    void placeMotionTarget(const Vector3& position);
+
+    AIRobotSlot aiRobot;
 
     // ---- Transformations (private).
 

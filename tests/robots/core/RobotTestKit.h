@@ -30,30 +30,10 @@ using TestMotionPart = StubPart<CustomKranixMotionComponent>; // a thruster's pl
 using TestLimb = StubPart<CustomKranixLimbComponent>;
 using TestWheel = StubPart<CustomKranixWheelComponent>;
 
-// The robot hooks that belong to the robot's battle behaviour, as no-ops.
-template <typename Base>
-class WithBattleHooks : public Base {
-public:
-    void controlProcessing(Camera&, Transform&) override {}
-    void attackCommand(Bot*) override {}
-    void killExtra() override {}
-    void AIProcessing() override {}
-};
-template <typename Base>
-class WithRobotHooks : public WithBattleHooks<Base> {
-public:
-    void moveCommand(const Vector3&) override {}
-    void fixedUpdateExtra() override {}
-    void activateForBattleExtra() override {}
-    void takeControlExtra() override {}
-    void releaseControlExtra() override {}
-};
-class TestRobot : public WithRobotHooks<CustomKranix> {
-public:
-    void updateExtra() override {}
-};
-using TestBox = WithBattleHooks<ABox>;
-using TestBase1 = WithRobotHooks<CustomKranixBase1>;
+// The robot kinds as the game has them.
+using TestRobot = CustomKranix;
+using TestBox = ABox;
+using TestBase1 = CustomKranixBase1;
 
 // A robot of kind Robot on a root object that is also its main body (no gravity, so frames can
 // run without it falling).
