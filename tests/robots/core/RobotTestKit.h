@@ -1,6 +1,9 @@
 #pragma once
 
+#include "foundation/core/Layers.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "robots/core/ABox.h"
@@ -11,6 +14,8 @@
 #include "robots/motion/CustomKranixWheelComponent.h"
 #include "robots/weapons/CustomKranixMeleeWeapon.h"
 #include "tests/robots/weapons/TestWeapons.h" // TestWeapon, TestMeleeWeapon
+
+#include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
@@ -83,5 +88,54 @@ inline void initRobot(CustomKranix& robot, const RobotValues& v, CustomKranix::C
                            v.turnSpeed, v.heightOffset, v.totalMass, v.easyModeAI, std::move(aiFunctions),
                            std::move(transformSounds1), {}, {}, {}, {}, {}, {}, {}, {}, {}, std::move(parts));
 }
+
+// Robots in battle, frame by frame at 50 frames a second.
+class RobotBattleFixture : public ::testing::Test {
+protected:
+    static constexpr float STEP = 0.02f;
+    static constexpr float INERTIA = 20.0f; // meets I >= 2 F dt for the forces of a robot of mass 1
+
+    void SetUp() override { Bot::clearRepo(); }
+    void frame() { engine.runFrame(STEP); }
+    void runFor(float seconds) {
+        for (float t = 0.0f; t < seconds - STEP / 2.0f; t += STEP)
+            frame();
+    }
+    // Woken for battle at once, between two frames.
+    void wake(Bot& robot) {
+        frame();
+        robot.activateForBattleImmediate();
+        frame();
+    }
+    // Started but not woken, so no AI tick runs; its main body free, of a known inertia and
+    // without angular drag, at y 1 on the unit-parts layer.
+    CustomKranix& freeRobot(const RobotValues& values = {}, CustomKranix::ComponentList parts = {}) {
+        CustomKranix& robot = makeRobot<CustomKranix>();
+        robot.gameObject().setLayer(Layers::UNIT_PARTS);
+        robot.transform().setPosition({0.0f, 1.0f, 0.0f});
+        initRobot(robot, values, std::move(parts));
+        frame();
+        Rigidbody& body = *robot.mainRgBody;
+        body.setKinematic(false);
+        body.setInertiaTensor(Vector3::one() * INERTIA);
+        body.setAngularDrag(0.0f);
+        return robot;
+    }
+    // Static ground whose top is at y 0.
+    static GameObject& ground() {
+        GameObject& slab = GameObject::create("ground");
+        slab.setLayer(Layers::GROUND);
+        slab.transform().setPosition({0.0f, -0.5f, 0.0f});
+        slab.addComponent<BoxCollider>().setSize({40.0f, 1.0f, 40.0f});
+        return slab;
+    }
+    // The robot's local spin of its main body.
+    static Vector3 localSpin(const CustomKranix& robot) {
+        const Rigidbody& body = *robot.mainRgBody;
+        return body.transform().inverseTransformDirection(body.angularVelocity());
+    }
+
+    Engine engine;
+};
 
 } // namespace kx::test
