@@ -57,7 +57,7 @@ TEST_F(RobotBattleTest, BattleStartTakesTheGroundBelowAsStartOrKeepsTheOldOne) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Bot::clearRepo();
-        GameObject* slab = c.withGround ? &ground() : nullptr;
+        GameObject* slab = c.withGround ? &makeGround() : nullptr;
         CustomKranix& robot = makeRobot<CustomKranix>();
         robot.gameObject().setLayer(Layers::UNIT_PARTS);
         robot.transform().setPosition({2.0f, 1.0f, 3.0f});

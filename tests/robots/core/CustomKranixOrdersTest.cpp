@@ -3,9 +3,7 @@
 #include "foundation/core/Utils.h"
 #include "platform/core/Time.h"
 #include "platform/input/InputDriver.h"
-#include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
-#include "tests/platform/navigation/NavTestScene.h"
 #include "tests/support/UnitTestKit.h"
 #include "units/perception/EnemyDetector.h"
 
@@ -19,25 +17,7 @@ namespace {
 
 constexpr Vector3 FAR_POINT{0.0f, 0.0f, 15.0f};
 
-// A robot at the origin (main body at y 1) whose motion target carries a navigation agent on a
-// flat mesh 40 units wide.
-class RobotOrdersTest : public RobotBattleFixture {
-protected:
-    void SetUp() override {
-        RobotBattleFixture::SetUp();
-        navtest::NavTestScene{}.ground(20).install(navtest::infantry());
-        robot.motionTarget = Handle<Transform>(target.transform());
-        robot.agent = Handle<NavMeshAgent>(agent);
-        frame();
-        ASSERT_TRUE(agent.isOnNavMesh());
-    }
-
-    float lead() const { return Utils::getHozDistance(robot.getPos(), target.transform().position()); }
-
-    CustomKranix& robot = freeRobot();
-    GameObject& target = GameObject::create("motion target");
-    NavMeshAgent& agent = target.addComponent<NavMeshAgent>();
-};
+using RobotOrdersTest = RobotOnNavMeshFixture;
 
 TEST_F(RobotOrdersTest, MoveWithoutPathFindingPutsTheTargetOnTheDestinationAtOnce) {
     const Vector3 point{4.0f, 0.0f, 6.0f};

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "foundation/core/Layers.h"
+#include "foundation/core/Utils.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "robots/core/ABox.h"
@@ -13,6 +15,7 @@
 #include "robots/motion/CustomKranixLimbComponent.h"
 #include "robots/motion/CustomKranixWheelComponent.h"
 #include "robots/weapons/CustomKranixMeleeWeapon.h"
+#include "tests/platform/navigation/NavTestScene.h"
 #include "tests/robots/weapons/TestWeapons.h" // TestWeapon, TestMeleeWeapon
 
 #include <gtest/gtest.h>
@@ -89,13 +92,23 @@ inline void initRobot(CustomKranix& robot, const RobotValues& v, CustomKranix::C
                            std::move(transformSounds1), {}, {}, {}, {}, {}, {}, {}, {}, {}, std::move(parts));
 }
 
+// Static ground whose top is at y 0.
+inline GameObject& makeGround() {
+    GameObject& slab = GameObject::create("ground");
+    slab.setLayer(Layers::GROUND);
+    slab.transform().setPosition({0.0f, -0.5f, 0.0f});
+    slab.addComponent<BoxCollider>().setSize({40.0f, 1.0f, 40.0f});
+    return slab;
+}
+
 // Robots in battle, frame by frame at 50 frames a second.
 class RobotBattleFixture : public ::testing::Test {
 protected:
     static constexpr float STEP = 0.02f;
     static constexpr float INERTIA = 20.0f; // meets I >= 2 F dt for the forces of a robot of mass 1
 
-    void SetUp() override { Bot::clearRepo(); }
+    // Before the fixtures' robots are made, so that they stay registered.
+    RobotBattleFixture() { Bot::clearRepo(); }
     void frame() { engine.runFrame(STEP); }
     void runFor(float seconds) {
         for (float t = 0.0f; t < seconds - STEP / 2.0f; t += STEP)
@@ -121,14 +134,6 @@ protected:
         body.setAngularDrag(0.0f);
         return robot;
     }
-    // Static ground whose top is at y 0.
-    static GameObject& ground() {
-        GameObject& slab = GameObject::create("ground");
-        slab.setLayer(Layers::GROUND);
-        slab.transform().setPosition({0.0f, -0.5f, 0.0f});
-        slab.addComponent<BoxCollider>().setSize({40.0f, 1.0f, 40.0f});
-        return slab;
-    }
     // The robot's local spin of its main body.
     static Vector3 localSpin(const CustomKranix& robot) {
         const Rigidbody& body = *robot.mainRgBody;
@@ -136,6 +141,26 @@ protected:
     }
 
     Engine engine;
+};
+
+// A robot at the origin (main body at y 1) whose motion target carries a navigation agent on a
+// flat mesh 40 units wide.
+class RobotOnNavMeshFixture : public RobotBattleFixture {
+protected:
+    void SetUp() override {
+        RobotBattleFixture::SetUp();
+        navtest::NavTestScene{}.ground(20).install(navtest::infantry());
+        robot.motionTarget = Handle<Transform>(target.transform());
+        robot.agent = Handle<NavMeshAgent>(agent);
+        frame();
+        ASSERT_TRUE(agent.isOnNavMesh());
+    }
+
+    float lead() const { return Utils::getHozDistance(robot.getPos(), target.transform().position()); }
+
+    CustomKranix& robot = freeRobot();
+    GameObject& target = GameObject::create("motion target");
+    NavMeshAgent& agent = target.addComponent<NavMeshAgent>();
 };
 
 } // namespace kx::test
