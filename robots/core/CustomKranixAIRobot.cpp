@@ -41,8 +41,8 @@ const Transform& bodyTransform(const CustomKranix& robot) {
 }
 
 // Slot 1 to 5 (the interpreter has checked it) to the robot's list.
-const CustomKranix::WeaponList& slotWeapons(const CustomKranix& robot, int slot) {
-    return *const_cast<CustomKranix&>(robot).weapons(slot - 1);
+const CustomKranix::WeaponList& slotWeapons(CustomKranix& robot, int slot) {
+    return *robot.weapons(slot - 1);
 }
 
 AIWeaponView viewOf(const CustomKranixWeapon* weapon) {
@@ -173,7 +173,7 @@ void CustomKranixAIRobot::runMotion(int motion) {
 }
 
 bool CustomKranixAIRobot::anyMotionPartAlive(int motion) const {
-    const CustomKranix::MotionList* parts = const_cast<CustomKranix&>(robot_).motionComponents(motion);
+    const CustomKranix::MotionList* parts = robot_.motionComponents(motion);
     return parts && std::any_of(parts->begin(), parts->end(),
                                 [](const auto& part) { return part && part->IsAlive(); });
 }

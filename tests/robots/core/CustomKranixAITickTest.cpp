@@ -111,6 +111,20 @@ TEST_F(RobotAITickTest, WithoutAnEnemyTheAIAimsAHundredAhead) {
                 1e-3f);
 }
 
+TEST_F(RobotAITickTest, ACopyOfARobotThinksForItselfOnly) {
+    addStatement(program(), 0, {}, {act(A::ADD_AI_FORCE, {0, 10})});
+    robot.AIProcessing(); // the original has its adapter before it is copied
+    robot.AIForwardsForce = 0.0f;
+    CustomKranix& copy = *Object::instantiate(robot.gameObject()).getComponent<CustomKranix>();
+    copy.aiFunctions = {std::make_shared<CustomKranixAIFunction>()};
+    addStatement(*copy.aiFunctions[0], 0, {}, {act(A::ADD_AI_FORCE, {0, 3})});
+
+    copy.AIProcessing();
+
+    EXPECT_EQ(copy.AIForwardsForce, 3.0f);
+    EXPECT_EQ(robot.AIForwardsForce, 0.0f);
+}
+
 // Conditions whose answer the adapter gathers from the robot, its perception and the registry.
 struct ConditionCase {
     const char* name;
