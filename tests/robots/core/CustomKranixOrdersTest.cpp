@@ -309,20 +309,58 @@ TEST_F(RobotControlTest, EmptyKeyNamesAreNeverHeld) {
     EXPECT_TRUE(robot.areAnyDirectionKeysPressed());
 }
 
-// Transformations come from their own code; this only asks whether control asks for them.
-TEST_F(RobotControlTest, PadTransformRequestIsCarriedOutOnceTheSlotAllowsIt) {
+// Transformations come from their own code; this only asks whether control asks for them. A
+// started transformation or detransformation clears its slot's flag.
+TEST_F(RobotControlTest, PadRequestIsCarriedOutOnlyWhenTheSlotAllowsIt) {
     CustomKranix& probe = makeRobot<CustomKranix>("probe");
     probe.transformSlot(1);
     if (probe.canTransform1)
         GTEST_SKIP() << "transformations are not built in this tree";
 
-    pad.DoTransform();
-    robot.canTransform1 = false; // still detransforming
-    frame();
-    EXPECT_FALSE(robot.canDetransform1);
-    robot.canTransform1 = true;
-    frame();
-    EXPECT_FALSE(robot.canTransform1);
+    struct Case {
+        const char* name;
+        bool padTransform; // else the pad's starting detransform request
+        bool canTransform, canDetransform;
+        bool transforms, detransforms;
+    };
+    const Case cases[] = {
+        {.name = "transform allowed",
+         .padTransform = true,
+         .canTransform = true,
+         .canDetransform = false,
+         .transforms = true,
+         .detransforms = false},
+        {.name = "transform not yet allowed",
+         .padTransform = true,
+         .canTransform = false,
+         .canDetransform = true,
+         .transforms = false,
+         .detransforms = false},
+        {.name = "control taken of a transformed robot",
+         .padTransform = false,
+         .canTransform = false,
+         .canDetransform = true,
+         .transforms = false,
+         .detransforms = true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.padTransform ? pad.DoTransform() : pad.DoDeTransform();
+        robot.canTransform1 = c.canTransform;
+        robot.canDetransform1 = c.canDetransform;
+        frame();
+        // A started move may already have allowed the opposite one again: test only its own flag.
+        if (c.transforms) {
+            EXPECT_FALSE(robot.canTransform1);
+        }
+        if (c.detransforms) {
+            EXPECT_FALSE(robot.canDetransform1);
+        }
+        if (!c.transforms && !c.detransforms) {
+            EXPECT_EQ(robot.canTransform1, c.canTransform);
+            EXPECT_EQ(robot.canDetransform1, c.canDetransform);
+        }
+    }
 }
 
 } // namespace
