@@ -177,7 +177,7 @@ public:
 
     // ---- In battle: frame hooks, motions, postures, attacks, orders, direct control, death.
     static constexpr float GROUND_RAY_LENGTH = 1000.0f;
-    static constexpr float POSTURE_TURN_IMPULSE_PER_MASS = 50.0f; // belly to back and back
+    static constexpr float POSTURE_TURN_IMPULSE_PER_MASS = 50.0f; // rolling between belly and back
     static constexpr float REPLAN_INTERVAL = 0.5f;                // seconds between path re-plans
     static constexpr float REPLAN_AHEAD = 0.1f;         // the re-planned agent starts this far ahead
     static constexpr float TARGET_WAIT_DISTANCE = 1.5f; // the target waits beyond this lead

@@ -14,6 +14,8 @@ namespace {
 
 using Posture = CustomKranix::BalancingState;
 
+constexpr Vector3 AHEAD{0.0f, 0.0f, 5.0f}; // within every test weapon's range
+
 // Part kinds that tell whether the battle start reached them.
 class ActivatedLimb : public TestLimb {
 public:
@@ -417,11 +419,13 @@ TEST_F(RobotBattleTest, EachNamedAttackFiresOnlyItsOwnSlot) {
     }
     initRobot(robot, {}, parts);
     frame();
-    using Attack = void (CustomKranix::*)(const Vector3&, bool);
-    const Attack attacks[] = {&CustomKranix::attack1, &CustomKranix::attack2, &CustomKranix::attack3,
-                              &CustomKranix::attack4, &CustomKranix::attack5};
+    using Attack = void (*)(CustomKranix&);
+    const Attack attacks[] = {
+        [](CustomKranix& r) { r.attack1(AHEAD, true); }, [](CustomKranix& r) { r.attack2(AHEAD, true); },
+        [](CustomKranix& r) { r.attack3(AHEAD, true); }, [](CustomKranix& r) { r.attack4(AHEAD, true); },
+        [](CustomKranix& r) { r.attack5(AHEAD, true); }};
     for (size_t slot = 0; slot < std::size(attacks); ++slot) {
-        (robot.*attacks[slot])({0.0f, 0.0f, 5.0f}, true);
+        attacks[slot](robot);
         for (size_t other = 0; other < bySlot.size(); ++other)
             EXPECT_EQ(bySlot[other]->attacks, other <= slot ? 1 : 0) << "attack" << slot + 1;
     }
