@@ -44,7 +44,9 @@ TEST_F(RobotOrdersTest, PathFindingReplansAtOnceWhenItStartsAndThenEveryHalfSeco
     EXPECT_EQ(robot.nextTimeToSetDestination, 0.0f);
     EXPECT_TRUE(robot.pathFinding);
 
+    robot.pointCanStandOn = {0.5f, 0.0f, 0.5f}; // the last ground point measured under the robot
     robot.processPathFinding();
+    EXPECT_LT(Utils::getHozDistance(target.transform().position(), {0.5f, 0.0f, 0.6f}), 0.01f); // 0.1 ahead
     const float planned = robot.nextTimeToSetDestination;
     EXPECT_NEAR(planned, Time::timeSinceLevelLoad() + CustomKranix::REPLAN_INTERVAL, 1e-4f);
     EXPECT_FALSE(agent.isStopped());
