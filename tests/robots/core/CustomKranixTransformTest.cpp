@@ -15,6 +15,7 @@
 
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -148,7 +149,13 @@ struct SlotOperations {
     void (CustomKranix::*detransformImmediate)();
     bool CustomKranix::*canTransform;
     bool CustomKranix::*canDetransform;
+    SoundList CustomKranix::*transformSounds;
+    SoundList CustomKranix::*detransformSounds;
 };
+
+void PrintTo(const SlotOperations& slot, std::ostream* os) {
+    *os << "slot " << slot.n;
+}
 
 const SlotOperations SLOT_OPERATIONS[] = {
     {.n = 1,
@@ -159,7 +166,9 @@ const SlotOperations SLOT_OPERATIONS[] = {
      .transformImmediate = &CustomKranix::transform1Immediate,
      .detransformImmediate = &CustomKranix::detransform1Immediate,
      .canTransform = &CustomKranix::canTransform1,
-     .canDetransform = &CustomKranix::canDetransform1},
+     .canDetransform = &CustomKranix::canDetransform1,
+     .transformSounds = &CustomKranix::transformSounds1,
+     .detransformSounds = &CustomKranix::detransformSounds1},
     {.n = 2,
      .transform = &CustomKranix::transform2,
      .detransform = &CustomKranix::detransform2,
@@ -168,7 +177,9 @@ const SlotOperations SLOT_OPERATIONS[] = {
      .transformImmediate = &CustomKranix::transform2Immediate,
      .detransformImmediate = &CustomKranix::detransform2Immediate,
      .canTransform = &CustomKranix::canTransform2,
-     .canDetransform = &CustomKranix::canDetransform2},
+     .canDetransform = &CustomKranix::canDetransform2,
+     .transformSounds = &CustomKranix::transformSounds2,
+     .detransformSounds = &CustomKranix::detransformSounds2},
     {.n = 3,
      .transform = &CustomKranix::transform3,
      .detransform = &CustomKranix::detransform3,
@@ -177,7 +188,9 @@ const SlotOperations SLOT_OPERATIONS[] = {
      .transformImmediate = &CustomKranix::transform3Immediate,
      .detransformImmediate = &CustomKranix::detransform3Immediate,
      .canTransform = &CustomKranix::canTransform3,
-     .canDetransform = &CustomKranix::canDetransform3},
+     .canDetransform = &CustomKranix::canDetransform3,
+     .transformSounds = &CustomKranix::transformSounds3,
+     .detransformSounds = &CustomKranix::detransformSounds3},
     {.n = 4,
      .transform = &CustomKranix::transform4,
      .detransform = &CustomKranix::detransform4,
@@ -186,7 +199,9 @@ const SlotOperations SLOT_OPERATIONS[] = {
      .transformImmediate = &CustomKranix::transform4Immediate,
      .detransformImmediate = &CustomKranix::detransform4Immediate,
      .canTransform = &CustomKranix::canTransform4,
-     .canDetransform = &CustomKranix::canDetransform4},
+     .canDetransform = &CustomKranix::canDetransform4,
+     .transformSounds = &CustomKranix::transformSounds4,
+     .detransformSounds = &CustomKranix::detransformSounds4},
     {.n = 5,
      .transform = &CustomKranix::transform5,
      .detransform = &CustomKranix::detransform5,
@@ -195,7 +210,9 @@ const SlotOperations SLOT_OPERATIONS[] = {
      .transformImmediate = &CustomKranix::transform5Immediate,
      .detransformImmediate = &CustomKranix::detransform5Immediate,
      .canTransform = &CustomKranix::canTransform5,
-     .canDetransform = &CustomKranix::canDetransform5},
+     .canDetransform = &CustomKranix::canDetransform5,
+     .transformSounds = &CustomKranix::transformSounds5,
+     .detransformSounds = &CustomKranix::detransformSounds5},
 };
 
 class SlotFlagTest : public CustomKranixTransformTest, public ::testing::WithParamInterface<SlotOperations> {
@@ -273,6 +290,25 @@ TEST_P(SlotFlagTest, ImmediateFormsMoveTheSlotsJointsAndTouchNoFlag) {
     EXPECT_EQ(flags(), flagsWith(true, false));
     runUntil(2.0f);
     EXPECT_EQ(joint.orders.size(), 2u) << "no delayed order follows";
+}
+
+TEST_P(SlotFlagTest, EachMovePlaysItsOwnSlotsList) {
+    const SlotOperations& slot = GetParam();
+    addRepo({"other", "there", "back"});
+    for (const SlotOperations& each : SLOT_OPERATIONS) {
+        robot->*each.transformSounds = {sound(0, 0.0f)};
+        robot->*each.detransformSounds = {sound(0, 0.0f)};
+    }
+    robot->*slot.transformSounds = {sound(1, 0.0f)};
+    robot->*slot.detransformSounds = {sound(2, 0.5f)};
+    markStart();
+    (robot->*slot.transform)();
+    runUntil(STEP);
+    (robot->*slot.detransform)();
+    runUntil(1.0f);
+    EXPECT_EQ(heard.count("there"), 1u);
+    EXPECT_EQ(heard.count("back"), 1u);
+    EXPECT_EQ(heard.count("other"), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Slots, SlotFlagTest, ::testing::ValuesIn(SLOT_OPERATIONS),
@@ -460,6 +496,16 @@ TEST_F(CustomKranixTransformTest, SceneWithoutRepositoryPlaysNoSoundButTransform
     EXPECT_TRUE(engine.system<AudioSystem>().audible().empty());
     EXPECT_EQ(joint.orders.size(), 1u);
     EXPECT_TRUE(robot->canDetransform1);
+}
+
+TEST_F(CustomKranixTransformTest, RobotsPlayTheClipsOfTheRepositoryCreatedLast) {
+    addRepo({"older"});
+    addRepo({"newer"});
+    robot->transformSounds1 = {sound(0, 0.0f)};
+    robot->transform1();
+    runUntil(0.5f);
+    EXPECT_EQ(heard.count("newer"), 1u);
+    EXPECT_EQ(heard.count("older"), 0u);
 }
 
 TEST_F(CustomKranixTransformTest, EmptySoundListsNeverAskForTheRepository) {
