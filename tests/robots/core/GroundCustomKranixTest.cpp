@@ -1,13 +1,18 @@
 #include "tests/support/UnitTestKit.h" // makeTarget, now
 
+#include "foundation/core/Utils.h"
+#include "platform/animation/Animator.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/base/Random.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/input/InputDriver.h"
+#include "platform/input/KeyCode.h"
 #include "platform/math/Quaternion.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
 #include "robots/ai/CustomKranixAIFunction.h"
 #include "robots/core/GroundCustomKranix.h"
 
@@ -16,6 +21,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace kx::test {
 namespace {
@@ -31,6 +37,7 @@ public:
 
     using GroundCustomKranix::AIProcessingExtraMelee;
     using GroundCustomKranix::AIProcessingExtraRanged;
+    using GroundCustomKranix::controlProcessingExtra;
     using GroundCustomKranix::idleMotion;
     using GroundCustomKranix::moveCommandExtra;
 
@@ -410,6 +417,42 @@ TEST_F(GroundCustomKranixTest, TakingControlStopsAndStartsTheEngineSoundWhenTher
             EXPECT_FALSE(vroom->isPlaying());
         }
         Object::destroy(robot.gameObject());
+        frames(1);
+    }
+}
+
+// Any camera movement key drives toward the point the keys give, with the engine sound up.
+TEST_F(GroundCustomKranixTest, DrivingFollowsTheCameraMovementKeys) {
+    TestGround& robot = makeGround();
+    Animator& vroom = stateAnimator(robot.gameObject(), {"VRoomIdle", "VRoomOn05", "VRoomOff2"});
+    robot.vroomAnimator = Handle<Animator>(vroom);
+    robot.motionTarget = Handle<Transform>(GameObject::create("target").transform());
+    Camera& camera = GameObject::create("camera").addComponent<Camera>();
+    Transform& aimer = GameObject::create("aimer").transform();
+    struct Case {
+        std::vector<KeyCode> keys;
+        bool drives;
+    };
+    const Case cases[] = {
+        {.keys = {}, .drives = false},          {.keys = {KeyCode::W}, .drives = true},
+        {.keys = {KeyCode::S}, .drives = true}, {.keys = {KeyCode::A}, .drives = true},
+        {.keys = {KeyCode::D}, .drives = true}, {.keys = {KeyCode::Q}, .drives = false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.keys.size() << " keys, drives " << c.drives);
+        for (KeyCode key : c.keys)
+            InputDriver::get().pressKey(key);
+        robot.motionTarget->setPosition({0.0f, -50.0f, 0.0f});
+        frames(1);
+        robot.resetCounts();
+        robot.controlProcessingExtra(camera, aimer);
+        EXPECT_EQ(robot.walks, c.drives ? 1 : 0);
+        EXPECT_EQ(robot.notWalks, c.drives ? 0 : 1);
+        EXPECT_TRUE(vroom.isCurrentState(c.drives ? "VRoomOn05" : "VRoomOff2"));
+        const float lead = Utils::getHozDistance(robot.motionTarget->position(), robot.getPos());
+        EXPECT_NEAR(lead, c.drives ? 10.0f : 0.0f, 1e-3f);
+        for (KeyCode key : c.keys)
+            InputDriver::get().releaseKey(key);
         frames(1);
     }
 }
