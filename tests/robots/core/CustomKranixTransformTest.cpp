@@ -141,12 +141,12 @@ protected:
 // The named operations of one slot, so each is checked to reach its own slot.
 struct SlotOperations {
     int n;
-    void (CustomKranix::*transform)();
-    void (CustomKranix::*detransform)();
-    void (CustomKranix::*transformWithCheck)();
-    void (CustomKranix::*detransformWithCheck)();
-    void (CustomKranix::*transformImmediate)();
-    void (CustomKranix::*detransformImmediate)();
+    void (*transform)(CustomKranix&);
+    void (*detransform)(CustomKranix&);
+    void (*transformWithCheck)(CustomKranix&);
+    void (*detransformWithCheck)(CustomKranix&);
+    void (*transformImmediate)(CustomKranix&);
+    void (*detransformImmediate)(CustomKranix&);
     bool CustomKranix::*canTransform;
     bool CustomKranix::*canDetransform;
     SoundList CustomKranix::*transformSounds;
@@ -159,56 +159,56 @@ void PrintTo(const SlotOperations& slot, std::ostream* os) {
 
 const SlotOperations SLOT_OPERATIONS[] = {
     {.n = 1,
-     .transform = &CustomKranix::transform1,
-     .detransform = &CustomKranix::detransform1,
-     .transformWithCheck = &CustomKranix::transform1WithCheck,
-     .detransformWithCheck = &CustomKranix::detransform1WithCheck,
-     .transformImmediate = &CustomKranix::transform1Immediate,
-     .detransformImmediate = &CustomKranix::detransform1Immediate,
+     .transform = [](CustomKranix& r) { r.transform1(); },
+     .detransform = [](CustomKranix& r) { r.detransform1(); },
+     .transformWithCheck = [](CustomKranix& r) { r.transform1WithCheck(); },
+     .detransformWithCheck = [](CustomKranix& r) { r.detransform1WithCheck(); },
+     .transformImmediate = [](CustomKranix& r) { r.transform1Immediate(); },
+     .detransformImmediate = [](CustomKranix& r) { r.detransform1Immediate(); },
      .canTransform = &CustomKranix::canTransform1,
      .canDetransform = &CustomKranix::canDetransform1,
      .transformSounds = &CustomKranix::transformSounds1,
      .detransformSounds = &CustomKranix::detransformSounds1},
     {.n = 2,
-     .transform = &CustomKranix::transform2,
-     .detransform = &CustomKranix::detransform2,
-     .transformWithCheck = &CustomKranix::transform2WithCheck,
-     .detransformWithCheck = &CustomKranix::detransform2WithCheck,
-     .transformImmediate = &CustomKranix::transform2Immediate,
-     .detransformImmediate = &CustomKranix::detransform2Immediate,
+     .transform = [](CustomKranix& r) { r.transform2(); },
+     .detransform = [](CustomKranix& r) { r.detransform2(); },
+     .transformWithCheck = [](CustomKranix& r) { r.transform2WithCheck(); },
+     .detransformWithCheck = [](CustomKranix& r) { r.detransform2WithCheck(); },
+     .transformImmediate = [](CustomKranix& r) { r.transform2Immediate(); },
+     .detransformImmediate = [](CustomKranix& r) { r.detransform2Immediate(); },
      .canTransform = &CustomKranix::canTransform2,
      .canDetransform = &CustomKranix::canDetransform2,
      .transformSounds = &CustomKranix::transformSounds2,
      .detransformSounds = &CustomKranix::detransformSounds2},
     {.n = 3,
-     .transform = &CustomKranix::transform3,
-     .detransform = &CustomKranix::detransform3,
-     .transformWithCheck = &CustomKranix::transform3WithCheck,
-     .detransformWithCheck = &CustomKranix::detransform3WithCheck,
-     .transformImmediate = &CustomKranix::transform3Immediate,
-     .detransformImmediate = &CustomKranix::detransform3Immediate,
+     .transform = [](CustomKranix& r) { r.transform3(); },
+     .detransform = [](CustomKranix& r) { r.detransform3(); },
+     .transformWithCheck = [](CustomKranix& r) { r.transform3WithCheck(); },
+     .detransformWithCheck = [](CustomKranix& r) { r.detransform3WithCheck(); },
+     .transformImmediate = [](CustomKranix& r) { r.transform3Immediate(); },
+     .detransformImmediate = [](CustomKranix& r) { r.detransform3Immediate(); },
      .canTransform = &CustomKranix::canTransform3,
      .canDetransform = &CustomKranix::canDetransform3,
      .transformSounds = &CustomKranix::transformSounds3,
      .detransformSounds = &CustomKranix::detransformSounds3},
     {.n = 4,
-     .transform = &CustomKranix::transform4,
-     .detransform = &CustomKranix::detransform4,
-     .transformWithCheck = &CustomKranix::transform4WithCheck,
-     .detransformWithCheck = &CustomKranix::detransform4WithCheck,
-     .transformImmediate = &CustomKranix::transform4Immediate,
-     .detransformImmediate = &CustomKranix::detransform4Immediate,
+     .transform = [](CustomKranix& r) { r.transform4(); },
+     .detransform = [](CustomKranix& r) { r.detransform4(); },
+     .transformWithCheck = [](CustomKranix& r) { r.transform4WithCheck(); },
+     .detransformWithCheck = [](CustomKranix& r) { r.detransform4WithCheck(); },
+     .transformImmediate = [](CustomKranix& r) { r.transform4Immediate(); },
+     .detransformImmediate = [](CustomKranix& r) { r.detransform4Immediate(); },
      .canTransform = &CustomKranix::canTransform4,
      .canDetransform = &CustomKranix::canDetransform4,
      .transformSounds = &CustomKranix::transformSounds4,
      .detransformSounds = &CustomKranix::detransformSounds4},
     {.n = 5,
-     .transform = &CustomKranix::transform5,
-     .detransform = &CustomKranix::detransform5,
-     .transformWithCheck = &CustomKranix::transform5WithCheck,
-     .detransformWithCheck = &CustomKranix::detransform5WithCheck,
-     .transformImmediate = &CustomKranix::transform5Immediate,
-     .detransformImmediate = &CustomKranix::detransform5Immediate,
+     .transform = [](CustomKranix& r) { r.transform5(); },
+     .detransform = [](CustomKranix& r) { r.detransform5(); },
+     .transformWithCheck = [](CustomKranix& r) { r.transform5WithCheck(); },
+     .detransformWithCheck = [](CustomKranix& r) { r.detransform5WithCheck(); },
+     .transformImmediate = [](CustomKranix& r) { r.transform5Immediate(); },
+     .detransformImmediate = [](CustomKranix& r) { r.detransform5Immediate(); },
      .canTransform = &CustomKranix::canTransform5,
      .canDetransform = &CustomKranix::canDetransform5,
      .transformSounds = &CustomKranix::transformSounds5,
@@ -245,13 +245,13 @@ TEST_P(SlotFlagTest, SlotWithoutJointsCyclesItsOwnFlagsWithZeroDurations) {
     EXPECT_TRUE(robot->canTransformSlot(slot.n));
     EXPECT_FALSE(robot->canDetransformSlot(slot.n));
 
-    (robot->*slot.transform)();
+    slot.transform(*robot);
     EXPECT_EQ(flags(), flagsWith(false, false)) << "within the call";
     engine.runFrame(STEP);
     EXPECT_EQ(flags(), flagsWith(false, true));
     EXPECT_TRUE(robot->canDetransformSlot(slot.n));
 
-    (robot->*slot.detransform)();
+    slot.detransform(*robot);
     EXPECT_EQ(flags(), flagsWith(false, false)) << "within the call";
     engine.runFrame(STEP);
     EXPECT_EQ(flags(), flagsWith(true, false));
@@ -261,17 +261,17 @@ TEST_P(SlotFlagTest, CheckedFormsFollowTheFlags) {
     const SlotOperations& slot = GetParam();
     RecordingJoint& joint = addJoint(slot.n, {});
 
-    (robot->*slot.detransformWithCheck)(); // not allowed yet
+    slot.detransformWithCheck(*robot); // not allowed yet
     engine.runFrame(STEP);
     EXPECT_TRUE(joint.orders.empty());
 
-    (robot->*slot.transformWithCheck)();
-    (robot->*slot.transformWithCheck)(); // barred by the first
+    slot.transformWithCheck(*robot);
+    slot.transformWithCheck(*robot); // barred by the first
     engine.runFrame(STEP);
     ASSERT_EQ(joint.orders.size(), 1u);
     EXPECT_EQ(joint.orders[0].what, "transform");
 
-    (robot->*slot.detransformWithCheck)();
+    slot.detransformWithCheck(*robot);
     engine.runFrame(STEP);
     ASSERT_EQ(joint.orders.size(), 2u);
     EXPECT_EQ(joint.orders[1].what, "detransform");
@@ -281,8 +281,8 @@ TEST_P(SlotFlagTest, ImmediateFormsMoveTheSlotsJointsAndTouchNoFlag) {
     const SlotOperations& slot = GetParam();
     RecordingJoint& joint = addJoint(slot.n, {.transformTime = 1.0f, .detransformTime = 1.0f});
 
-    (robot->*slot.transformImmediate)();
-    (robot->*slot.detransformImmediate)();
+    slot.transformImmediate(*robot);
+    slot.detransformImmediate(*robot);
 
     ASSERT_EQ(joint.orders.size(), 2u);
     EXPECT_EQ(joint.orders[0].what, "jump to transformed");
@@ -302,9 +302,9 @@ TEST_P(SlotFlagTest, EachMovePlaysItsOwnSlotsList) {
     robot->*slot.transformSounds = {sound(1, 0.0f)};
     robot->*slot.detransformSounds = {sound(2, 0.5f)};
     markStart();
-    (robot->*slot.transform)();
+    slot.transform(*robot);
     runUntil(STEP);
-    (robot->*slot.detransform)();
+    slot.detransform(*robot);
     runUntil(1.0f);
     EXPECT_EQ(heard.count("there"), 1u);
     EXPECT_EQ(heard.count("back"), 1u);
