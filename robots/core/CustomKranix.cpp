@@ -1,6 +1,8 @@
 #include "robots/core/CustomKranix.h"
 
 #include "foundation/core/Utils.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/base/Log.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -9,6 +11,8 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "robots/core/CustomKranixAIRobot.h"
+#include "robots/files/TransformSound.h"
+#include "robots/files/TransformSoundRepo.h"
 #include "robots/joints/TransformationJointComponent.h"
 #include "robots/motion/CustomKranixLimbComponent.h"
 #include "robots/motion/CustomKranixWheelComponent.h"
@@ -575,27 +579,215 @@ void CustomKranix::releaseControlExtra() {
 // ---- Transformations.
 
 namespace {
-constexpr std::array<bool CustomKranix::*, CustomKranix::SLOT_COUNT> CAN_TRANSFORM = {
-    &CustomKranix::canTransform1, &CustomKranix::canTransform2, &CustomKranix::canTransform3,
-    &CustomKranix::canTransform4, &CustomKranix::canTransform5};
-constexpr std::array<bool CustomKranix::*, CustomKranix::SLOT_COUNT> CAN_DETRANSFORM = {
-    &CustomKranix::canDetransform1, &CustomKranix::canDetransform2, &CustomKranix::canDetransform3,
-    &CustomKranix::canDetransform4, &CustomKranix::canDetransform5};
 
-bool slotFlag(const CustomKranix& robot,
-              const std::array<bool CustomKranix::*, CustomKranix::SLOT_COUNT>& flags, int n) {
-    return n >= 1 && n <= CustomKranix::SLOT_COUNT && robot.*flags[static_cast<size_t>(n - 1)];
+using Joint = TransformationJointComponent;
+
+// A slot's own fields besides its joints and durations (see JOINT_LISTS and SLOT_DURATIONS).
+struct SlotFields {
+    SoundList CustomKranix::*transformSounds;
+    SoundList CustomKranix::*detransformSounds;
+    bool CustomKranix::*canTransform;
+    bool CustomKranix::*canDetransform;
+};
+
+constexpr std::array<SlotFields, CustomKranix::SLOT_COUNT> SLOT_FIELDS = {{
+    {.transformSounds = &CustomKranix::transformSounds1,
+     .detransformSounds = &CustomKranix::detransformSounds1,
+     .canTransform = &CustomKranix::canTransform1,
+     .canDetransform = &CustomKranix::canDetransform1},
+    {.transformSounds = &CustomKranix::transformSounds2,
+     .detransformSounds = &CustomKranix::detransformSounds2,
+     .canTransform = &CustomKranix::canTransform2,
+     .canDetransform = &CustomKranix::canDetransform2},
+    {.transformSounds = &CustomKranix::transformSounds3,
+     .detransformSounds = &CustomKranix::detransformSounds3,
+     .canTransform = &CustomKranix::canTransform3,
+     .canDetransform = &CustomKranix::canDetransform3},
+    {.transformSounds = &CustomKranix::transformSounds4,
+     .detransformSounds = &CustomKranix::detransformSounds4,
+     .canTransform = &CustomKranix::canTransform4,
+     .canDetransform = &CustomKranix::canDetransform4},
+    {.transformSounds = &CustomKranix::transformSounds5,
+     .detransformSounds = &CustomKranix::detransformSounds5,
+     .canTransform = &CustomKranix::canTransform5,
+     .canDetransform = &CustomKranix::canDetransform5},
+}};
+
+// One direction of a move, in terms of a slot's fields: a detransformation is a transformation
+// with every field swapped for its mirror.
+struct MoveFields {
+    SoundList CustomKranix::*SlotFields::*sounds;
+    bool CustomKranix::*SlotFields::*flag;        // cleared when the move starts
+    bool CustomKranix::*SlotFields::*reverseFlag; // set once the move's duration has passed
+    float CustomKranix::*SlotDurations::*duration;
+    float Joint::*delay;
+    void (Joint::*order)();
+    void (Joint::*jump)();
+};
+
+constexpr MoveFields TRANSFORM_FIELDS = {.sounds = &SlotFields::transformSounds,
+                                         .flag = &SlotFields::canTransform,
+                                         .reverseFlag = &SlotFields::canDetransform,
+                                         .duration = &SlotDurations::transformation,
+                                         .delay = &Joint::transformTime,
+                                         .order = &Joint::doTransform,
+                                         .jump = &Joint::doTransformImmediate};
+constexpr MoveFields DETRANSFORM_FIELDS = {.sounds = &SlotFields::detransformSounds,
+                                           .flag = &SlotFields::canDetransform,
+                                           .reverseFlag = &SlotFields::canTransform,
+                                           .duration = &SlotDurations::detransformation,
+                                           .delay = &Joint::detransformTime,
+                                           .order = &Joint::doDetransform,
+                                           .jump = &Joint::doDetransformImmediate};
+
+const MoveFields& fieldsOf(CustomKranix::SlotMove move) {
+    return move == CustomKranix::SlotMove::TRANSFORM ? TRANSFORM_FIELDS : DETRANSFORM_FIELDS;
 }
+
+bool isSlot(int n) {
+    return n >= 1 && n <= CustomKranix::SLOT_COUNT;
+}
+
+std::size_t slotIndex(int n) {
+    return static_cast<std::size_t>(n - 1);
+}
+
 } // namespace
 
 bool CustomKranix::canTransformSlot(int n) const {
-    return slotFlag(*this, CAN_TRANSFORM, n);
+    return isSlot(n) && this->*SLOT_FIELDS[slotIndex(n)].canTransform;
 }
+
 bool CustomKranix::canDetransformSlot(int n) const {
-    return slotFlag(*this, CAN_DETRANSFORM, n);
+    return isSlot(n) && this->*SLOT_FIELDS[slotIndex(n)].canDetransform;
 }
-void CustomKranix::transformSlot(int) {}
-void CustomKranix::detransformSlot(int) {}
+
+void CustomKranix::transformSlot(int n) {
+    startSlotMove(n, SlotMove::TRANSFORM);
+}
+
+void CustomKranix::detransformSlot(int n) {
+    startSlotMove(n, SlotMove::DETRANSFORM);
+}
+
+void CustomKranix::transformSlotWithCheck(int n) {
+    if (canTransformSlot(n))
+        transformSlot(n);
+}
+
+void CustomKranix::detransformSlotWithCheck(int n) {
+    if (canDetransformSlot(n))
+        detransformSlot(n);
+}
+
+void CustomKranix::transformSlotImmediate(int n) {
+    orderSlotJoints(n, SlotMove::TRANSFORM, true);
+}
+
+void CustomKranix::detransformSlotImmediate(int n) {
+    orderSlotJoints(n, SlotMove::DETRANSFORM, true);
+}
+
+void CustomKranix::scheduleAllowTransformSlot(int n, float time) {
+    scheduleAllow(n, SlotMove::DETRANSFORM, time);
+}
+
+void CustomKranix::scheduleAllowDetransformSlot(int n, float time) {
+    scheduleAllow(n, SlotMove::TRANSFORM, time);
+}
+
+void CustomKranix::doTransformComponent(float time, TransformationJointComponent& joint) {
+    orderJoint(time, joint, SlotMove::TRANSFORM);
+}
+
+void CustomKranix::doDetransformComponent(float time, TransformationJointComponent& joint) {
+    orderJoint(time, joint, SlotMove::DETRANSFORM);
+}
+
+void CustomKranix::playTransformSound(float time, AudioClipRef clip, float volume) {
+    startRoutine(soundRoutine(time, std::move(clip), volume));
+}
+
+// Joints first, then sounds, then the flags: the order the robot editor's test relies on.
+void CustomKranix::startSlotMove(int n, SlotMove move) {
+    if (!isSlot(n))
+        return;
+    const SlotFields& slot = SLOT_FIELDS[slotIndex(n)];
+    const MoveFields& fields = fieldsOf(move);
+    orderSlotJoints(n, move, false);
+    playSlotSounds(this->*(slot.*fields.sounds));
+    this->*(slot.*fields.flag) = false;
+    scheduleAllow(n, move, this->*(SLOT_DURATIONS[slotIndex(n)].*fields.duration));
+}
+
+void CustomKranix::orderSlotJoints(int n, SlotMove move, bool immediate) {
+    if (!isSlot(n))
+        return;
+    const MoveFields& fields = fieldsOf(move);
+    // A copy: a joint's order may change the robot's lists.
+    const JointList slotJoints = this->*JOINT_LISTS[slotIndex(n)];
+    for (const Handle<TransformationJointComponent>& handle : slotJoints) {
+        TransformationJointComponent* joint = handle.get();
+        if (!joint)
+            continue;
+        if (immediate)
+            (joint->*fields.jump)();
+        else
+            orderJoint(joint->*fields.delay, *joint, move);
+    }
+}
+
+// The clips are looked up now; an index the repository lacks (robot files are outside input)
+// or a scene without a repository skips the sound rather than the transformation.
+void CustomKranix::playSlotSounds(const SoundList& list) {
+    if (list.empty())
+        return;
+    const TransformSoundRepo* clips = TransformSoundRepo::Instance();
+    if (!clips) {
+        Log::warning("Robot '{}': no transformation sound repository in the scene, {} sounds skipped",
+                     gameObject().name(), list.size());
+        return;
+    }
+    for (const std::shared_ptr<TransformSound>& sound : list) {
+        if (!sound)
+            continue;
+        AudioClipRef clip = clips->getClip(sound->audioIndex);
+        if (!clip) {
+            Log::warning("Robot '{}': transformation sound {} names no clip ({} clips), skipped",
+                         gameObject().name(), sound->audioIndex, clips->audioClips.size());
+            continue;
+        }
+        playTransformSound(sound->time, std::move(clip), sound->volume);
+    }
+}
+
+// Allows the move opposite to move on slot n once time has passed.
+void CustomKranix::scheduleAllow(int n, SlotMove move, float time) {
+    if (isSlot(n))
+        startRoutine(allowRoutine(time, SLOT_FIELDS[slotIndex(n)].*fieldsOf(move).reverseFlag));
+}
+
+void CustomKranix::orderJoint(float time, TransformationJointComponent& joint, SlotMove move) {
+    startRoutine(jointOrderRoutine(time, Handle<TransformationJointComponent>(joint), move));
+}
+
+Routine CustomKranix::jointOrderRoutine(float time, Handle<TransformationJointComponent> joint,
+                                        SlotMove move) {
+    co_await WaitForSeconds{time};
+    if (TransformationJointComponent* j = joint.get())
+        (j->*fieldsOf(move).order)();
+}
+
+Routine CustomKranix::allowRoutine(float time, bool CustomKranix::*flag) {
+    co_await WaitForSeconds{time};
+    this->*flag = true;
+}
+
+Routine CustomKranix::soundRoutine(float time, AudioClipRef clip, float volume) {
+    co_await WaitForSeconds{time};
+    if (AudioSource* source = midRangeAudioSource.get())
+        source->playOneShot(std::move(clip), volume);
+}
 
 // ---- Settings.
 

@@ -240,11 +240,71 @@ public:
     Transform* motionTargetTransform() const;
 
     // ---- Transformations of the five slots.
-    // Slot n is 1 to 5; any other n does nothing and may do neither.
+    // Slot n is 1 to 5; any other n does nothing and may do neither. A move tells each joint of
+    // the slot to move after its own delay, plays the slot's sounds at their times, bars a second
+    // move and allows the opposite one once the slot's duration has passed. Every wait is a
+    // routine of the robot, so death drops what has not happened yet; none ends within the call.
+    enum class SlotMove { TRANSFORM, DETRANSFORM };
     void transformSlot(int n);
     void detransformSlot(int n);
     bool canTransformSlot(int n) const;
     bool canDetransformSlot(int n) const;
+    // The move only while its flag allows it.
+    void transformSlotWithCheck(int n);
+    void detransformSlotWithCheck(int n);
+    // Every joint of the slot jumps to the pose at once; no flags, sounds or routines.
+    void transformSlotImmediate(int n);
+    void detransformSlotImmediate(int n);
+    // Routines that set the slot's flag after time seconds.
+    void scheduleAllowTransformSlot(int n, float time);
+    void scheduleAllowDetransformSlot(int n, float time);
+
+    void transform1() { transformSlot(1); }
+    void transform2() { transformSlot(2); }
+    void transform3() { transformSlot(3); }
+    void transform4() { transformSlot(4); }
+    void transform5() { transformSlot(5); }
+    void detransform1() { detransformSlot(1); }
+    void detransform2() { detransformSlot(2); }
+    void detransform3() { detransformSlot(3); }
+    void detransform4() { detransformSlot(4); }
+    void detransform5() { detransformSlot(5); }
+    void transform1WithCheck() { transformSlotWithCheck(1); }
+    void transform2WithCheck() { transformSlotWithCheck(2); }
+    void transform3WithCheck() { transformSlotWithCheck(3); }
+    void transform4WithCheck() { transformSlotWithCheck(4); }
+    void transform5WithCheck() { transformSlotWithCheck(5); }
+    void detransform1WithCheck() { detransformSlotWithCheck(1); }
+    void detransform2WithCheck() { detransformSlotWithCheck(2); }
+    void detransform3WithCheck() { detransformSlotWithCheck(3); }
+    void detransform4WithCheck() { detransformSlotWithCheck(4); }
+    void detransform5WithCheck() { detransformSlotWithCheck(5); }
+    void transform1Immediate() { transformSlotImmediate(1); }
+    void transform2Immediate() { transformSlotImmediate(2); }
+    void transform3Immediate() { transformSlotImmediate(3); }
+    void transform4Immediate() { transformSlotImmediate(4); }
+    void transform5Immediate() { transformSlotImmediate(5); }
+    void detransform1Immediate() { detransformSlotImmediate(1); }
+    void detransform2Immediate() { detransformSlotImmediate(2); }
+    void detransform3Immediate() { detransformSlotImmediate(3); }
+    void detransform4Immediate() { detransformSlotImmediate(4); }
+    void detransform5Immediate() { detransformSlotImmediate(5); }
+    void scheduleAllowTransform1(float time) { scheduleAllowTransformSlot(1, time); }
+    void scheduleAllowTransform2(float time) { scheduleAllowTransformSlot(2, time); }
+    void scheduleAllowTransform3(float time) { scheduleAllowTransformSlot(3, time); }
+    void scheduleAllowTransform4(float time) { scheduleAllowTransformSlot(4, time); }
+    void scheduleAllowTransform5(float time) { scheduleAllowTransformSlot(5, time); }
+    void scheduleAllowDetransform1(float time) { scheduleAllowDetransformSlot(1, time); }
+    void scheduleAllowDetransform2(float time) { scheduleAllowDetransformSlot(2, time); }
+    void scheduleAllowDetransform3(float time) { scheduleAllowDetransformSlot(3, time); }
+    void scheduleAllowDetransform4(float time) { scheduleAllowDetransformSlot(4, time); }
+    void scheduleAllowDetransform5(float time) { scheduleAllowDetransformSlot(5, time); }
+
+    // Routines: after time seconds the joint is told to move, the clip plays once on
+    // midRangeAudioSource (leaving its other sounds alone).
+    void doTransformComponent(float time, TransformationJointComponent& joint);
+    void doDetransformComponent(float time, TransformationJointComponent& joint);
+    void playTransformSound(float time, AudioClipRef clip, float volume);
 
     // ---- Settings, masses and the damage target.
 
@@ -284,6 +344,14 @@ private:
     AIRobotSlot aiRobot;
 
     // ---- Transformations (private).
+    void startSlotMove(int n, SlotMove move);
+    void orderSlotJoints(int n, SlotMove move, bool immediate);
+    void playSlotSounds(const SoundList& list);
+    void scheduleAllow(int n, SlotMove move, float time);
+    void orderJoint(float time, TransformationJointComponent& joint, SlotMove move);
+    Routine jointOrderRoutine(float time, Handle<TransformationJointComponent> joint, SlotMove move);
+    Routine allowRoutine(float time, bool CustomKranix::*flag);
+    Routine soundRoutine(float time, AudioClipRef clip, float volume);
 
     // ---- Settings (private).
 };

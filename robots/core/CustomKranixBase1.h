@@ -7,7 +7,9 @@ namespace kx {
 class HingeJoint;
 
 // The ground base driven by up to four wheel hinges of its template. It keeps the posture fields
-// it was built with and leaves its camera anchor where the template put it.
+// it was built with and leaves its camera anchor where the template put it. Its balancing, battle
+// wake-up and control hooks are the ground robot's; it runs none of the wander, engagement or
+// driving routines, so its wheels turn only through walk and notWalk.
 class CustomKranixBase1 : public GroundCustomKranix {
 public:
     static constexpr float CAMERA_BACK = 7.0f;
