@@ -214,6 +214,21 @@ TEST_P(RobotBaseTemplateTest, StandsUprightOnFlatGroundUnderItsControllers) {
 INSTANTIATE_TEST_SUITE_P(Bases, RobotBaseTemplateTest, ::testing::ValuesIn(RobotBaseTemplates::specs()),
                          rowName);
 
+// Once the ground robot declares its references, the template wires them to these objects.
+template <typename Ground>
+void expectGroundWired(const Ground& robot, const Transform* dirRef, const Transform* vroom) {
+    if constexpr (requires {
+                      robot.dirRef;
+                      robot.vroomAudioSource;
+                      robot.vroomAnimator;
+                  }) {
+        EXPECT_EQ(robot.dirRef.get(), dirRef);
+        ASSERT_TRUE(robot.vroomAudioSource && robot.vroomAnimator);
+        EXPECT_EQ(&robot.vroomAudioSource->transform(), vroom);
+        EXPECT_EQ(&robot.vroomAnimator->transform(), vroom);
+    }
+}
+
 // The ground base: four wheels that roll freely until the robot drives, the direction reference
 // its ranged engagement turns, and its engine sound with the levels direct control plays.
 class GroundBaseTemplateTest : public UnitBattleFixture {};
@@ -234,9 +249,11 @@ TEST_F(GroundBaseTemplateTest, HasFourFreeWheelsAndAnEngine) {
         EXPECT_NE(std::ranges::find(robot.joints, Handle<Joint>(*wheel)), robot.joints.end())
             << "broken at death";
     }
-    EXPECT_NE(root.transform().find("Hull/DirRef"), nullptr);
+    const Transform* dirRef = root.transform().find("Hull/DirRef");
     const Transform* vroom = root.transform().find("Hull/Vroom");
+    ASSERT_NE(dirRef, nullptr);
     ASSERT_NE(vroom, nullptr);
+    expectGroundWired(robot, dirRef, vroom);
     const AudioSource* source = vroom->getComponent<AudioSource>();
     ASSERT_NE(source, nullptr);
     EXPECT_TRUE(source->loop());
