@@ -1,5 +1,6 @@
 #include "RobotFileFixtures.h"
 
+#include "foundation/catalogue/PrefabIndex.h"
 #include "foundation/catalogue/PrefabsManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -37,9 +38,18 @@ public:
     void releaseControlExtra() override {}
 };
 
+// Rows of a base and a block that the other robot file tests leave without templates.
+constexpr int32_t BOX_BASE = PrefabIndex::KRANIX_BASE2;
+constexpr int32_t SMALL_BLOCK = PrefabIndex::BLOCKS1_BLOCK2;
+constexpr int32_t UNBUILT_WEAPON = PrefabIndex::WEAPONS_CUSTOM_KRANIX_PLASMA_GUN1_BLUE;
 constexpr int BASE_SPACES = 3;
 constexpr int BLOCK_SPACES = 1;
-constexpr int32_t UNBUILT_WEAPON = 202; // a weapon row no template is registered for
+
+PartPtr block(int dockingSpaces) {
+    PartPtr p = part(SMALL_BLOCK, dockingSpaces);
+    p->setCollisionEnabled(true);
+    return p;
+}
 
 std::string pathOf(int32_t row) {
     const auto rows = PrefabsManager::catalogueRows();
@@ -47,23 +57,23 @@ std::string pathOf(int32_t row) {
     return it == rows.end() ? std::string() : std::string(it->path);
 }
 
-// The fixtures' base and block rows get templates of their own under the rows' real paths, with
-// fewer docking spaces than the cap the catalogue falls back on.
+// The base and block rows get templates of their own under the rows' real paths, with fewer
+// docking spaces than the cap the catalogue falls back on.
 class TemplateDockingSpaces : public testing::Test {
 protected:
     void SetUp() override {
-        Resources::registerTemplate(pathOf(BASE), [](GameObject& root) {
+        Resources::registerTemplate(pathOf(BOX_BASE), [](GameObject& root) {
             auto& robot = root.addComponent<DockingRobot>();
             for (int i = 0; i < BASE_SPACES; ++i)
                 robot.dockingSpaces.emplace_back(GameObject::create("DockingSpace", root).transform());
         });
-        Resources::registerTemplate(pathOf(BLOCK), [](GameObject& root) {
+        Resources::registerTemplate(pathOf(SMALL_BLOCK), [](GameObject& root) {
             root.addComponent<CustomKranixBodyComponent>().dockingSpaces.emplace_back(root.transform());
         });
     }
     // Later tests of the process find these rows without a part or robot, as before.
     void TearDown() override {
-        for (int32_t row : {BASE, BLOCK})
+        for (int32_t row : {BOX_BASE, SMALL_BLOCK})
             Resources::registerTemplate(pathOf(row), [](GameObject&) {});
     }
 
@@ -77,8 +87,8 @@ TEST_F(TemplateDockingSpaces, TheCatalogueCountsThemOnEachRowsTemplate) {
         std::optional<int> spaces;
     };
     const Case cases[] = {
-        {.row = BASE, .spaces = BASE_SPACES},
-        {.row = BLOCK, .spaces = BLOCK_SPACES},
+        {.row = BOX_BASE, .spaces = BASE_SPACES},
+        {.row = SMALL_BLOCK, .spaces = BLOCK_SPACES},
         {.row = UNBUILT_WEAPON, .spaces = std::nullopt},
     };
     for (const Case& c : cases) {
@@ -89,8 +99,8 @@ TEST_F(TemplateDockingSpaces, TheCatalogueCountsThemOnEachRowsTemplate) {
 }
 
 TEST_F(TemplateDockingSpaces, ATemplateWithoutItsRobotOrPartLeavesThemUnknown) {
-    Resources::registerTemplate(pathOf(BASE), [](GameObject&) {});
-    EXPECT_EQ(catalogue.find(BASE)->dockingSpaces, std::nullopt);
+    Resources::registerTemplate(pathOf(BOX_BASE), [](GameObject&) {});
+    EXPECT_EQ(catalogue.find(BOX_BASE)->dockingSpaces, std::nullopt);
 }
 
 // Beyond the template's docking spaces, though well within the cap, parts are left out: the
@@ -122,9 +132,10 @@ TEST_F(TemplateDockingSpaces, TheValidatorLeavesOutWhatLiesBeyondThem) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto robot = plainRobot();
-        const PartPtr block = part(BLOCK, c.blockLists);
-        block->children.back() = {part(BLOCK, 0)};
-        robot->children.set(c.key, {block});
+        robot->setPrefabIndex(BOX_BASE);
+        const PartPtr docked = block(c.blockLists);
+        docked->children.back() = {block(0)};
+        robot->children.set(c.key, {docked});
         const Validator::Result result = Validator(catalogue).validate(robot);
         ASSERT_TRUE(result.ok()) << result.reason;
         ASSERT_EQ(robot->children.contains(c.key), c.keyKept);
@@ -137,7 +148,7 @@ TEST_F(TemplateDockingSpaces, TheValidatorLeavesOutWhatLiesBeyondThem) {
 
 // A record read where no engine runs (a tool that only reads files) cannot build templates.
 TEST(TemplateDockingSpacesWithoutAnEngine, AreUnknown) {
-    EXPECT_EQ(RobotPartCatalogue::standard().find(BASE)->dockingSpaces, std::nullopt);
+    EXPECT_EQ(RobotPartCatalogue::standard().find(BOX_BASE)->dockingSpaces, std::nullopt);
 }
 
 } // namespace
