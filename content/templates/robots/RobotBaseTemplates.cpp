@@ -29,7 +29,8 @@ using RobotClass = RobotBaseTemplates::RobotClass;
 using Spec = RobotBaseTemplates::Spec;
 
 // The editor's main body mass for a new robot. Past a total of twice that the editor's save notice
-// calls the main body too light, so that is the heaviest robot each base is sized for.
+// calls the main body too light, so that is the heaviest robot each base is sized for: twice as
+// heavy a robot's controllers overshoot every step, four times as heavy spin the body up.
 constexpr float BODY_MASS = 200.0f;
 constexpr float HEAVIEST_ROBOT = 2.0f * BODY_MASS;
 
@@ -61,7 +62,8 @@ const std::vector<Vector3> SIDES_AND_TOP{Vector3::up(), Vector3::forward(), Vect
                                          Vector3::right()};
 
 const std::array SPECS{
-    // A flat chassis between four wheels, its centre at their axles.
+    // A flat chassis between four wheels, its centre at their axles. The ground robot's own fixed
+    // controllers need far less inertia than the robot's.
     Spec{.index = PrefabIndex::KRANIX_BASE1,
          .robotClass = RobotClass::Ground,
          .name = "KranixBase1",
