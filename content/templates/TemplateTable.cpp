@@ -10,6 +10,7 @@
 #include "content/templates/LuminosTemplate.h"
 #include "content/templates/SaudanTemplate.h"
 #include "content/templates/TurtleTemplate.h"
+#include "content/templates/robots/RobotBaseTemplates.h"
 #include "content/templates/robots/RobotPartTemplates.h"
 #include "foundation/catalogue/PrefabIndex.h"
 #include "foundation/catalogue/PrefabsManager.h"
@@ -49,6 +50,11 @@ std::vector<TemplateRow> makeTable() {
         {.index = PrefabIndex::FORCHER_HIGHLIGHT, .build = buildForcherGhost},
         {.index = PrefabIndex::BERSERKER, .build = buildBerserker},
         {.index = PrefabIndex::BERSERKER_HIGHLIGHT, .build = buildBerserkerGhost},
+        // Robot bases: the record's prefabIndex names one, and its class.
+        {.index = PrefabIndex::KRANIX_BASE1, .build = RobotBaseTemplates::builder(PrefabIndex::KRANIX_BASE1)},
+        {.index = PrefabIndex::KRANIX_BASE2, .build = RobotBaseTemplates::builder(PrefabIndex::KRANIX_BASE2)},
+        {.index = PrefabIndex::CUSTOM_KRANIX_BASE,
+         .build = RobotBaseTemplates::builder(PrefabIndex::CUSTOM_KRANIX_BASE)},
         {.index = PrefabIndex::LUMINOS, .build = buildLuminos},
         {.index = PrefabIndex::LUMINOS_HIGHLIGHT, .build = buildLuminosGhost},
 

@@ -1,6 +1,11 @@
 #include "robots/files/RobotPartCatalogue.h"
 
 #include "foundation/catalogue/PrefabsManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Resources.h"
+#include "robots/core/CustomKranix.h"
+#include "robots/parts/CustomKranixComponent.h"
 
 #include <unordered_map>
 
@@ -77,6 +82,23 @@ std::optional<RobotPartInfo> classify(std::string_view path) {
     return std::nullopt;
 }
 
+// As many as the row's template has. Asked anew each time (the template is built once and kept), as
+// a test may register its own template under a row's path. Unknown without an engine to build it
+// in, without a template, or when the template is not a robot or part of the row's kind.
+std::optional<int> templateDockingSpaces(const RobotPartInfo& info) {
+    if (Engine::tryCurrent() == nullptr || !Resources::has(info.path))
+        return std::nullopt;
+    const GameObject* root = Resources::load(info.path);
+    if (root == nullptr)
+        return std::nullopt;
+    if (info.kind == RobotPartKind::Base) {
+        const auto* robot = root->getComponent<CustomKranix>();
+        return robot ? std::optional(static_cast<int>(robot->dockingSpaces.size())) : std::nullopt;
+    }
+    const auto* part = root->getComponent<CustomKranixComponent>();
+    return part ? std::optional(static_cast<int>(part->dockingSpaces.size())) : std::nullopt;
+}
+
 class CataloguePaths final : public RobotPartCatalogue {
 public:
     CataloguePaths() {
@@ -89,7 +111,9 @@ public:
         const auto found = rows_.find(prefabIndex);
         if (found == rows_.end())
             return std::nullopt;
-        return found->second;
+        RobotPartInfo info = found->second;
+        info.dockingSpaces = templateDockingSpaces(info);
+        return info;
     }
 
 private:

@@ -16,7 +16,7 @@ enum class JointValueKind { None, Angle, Distance, Scale };
 struct RobotPartInfo {
     RobotPartKind kind = RobotPartKind::Other;
     std::string_view path;            // the catalogue row, for messages and summaries
-    std::optional<int> dockingSpaces; // unknown until the row's template can be asked
+    std::optional<int> dockingSpaces; // as its template has them; unknown without one
     JointValueKind jointValue = JointValueKind::None;
     bool physicalJoint = false; // its mass text must be a number
 };
@@ -27,8 +27,8 @@ public:
     // None for an index that names neither a robot base nor a placeable part.
     virtual std::optional<RobotPartInfo> find(int32_t prefabIndex) const = 0;
 
-    // The game's catalogue rows, told apart by their paths. Docking-space counts stay unknown
-    // until the part templates answer them.
+    // The game's catalogue rows, told apart by their paths, with the docking spaces of the rows
+    // whose templates are registered (the validator caps the others).
     static const RobotPartCatalogue& standard();
 };
 
