@@ -149,6 +149,22 @@ void CustomKranix::customKranixInit(int price_CustomKranix_, int balancingSpeedV
             sortComponent(*part, mainBodyMass);
     calculateTransformationDurations();
     setControllerLevels();
+    raiseInertiaForControllers();
+}
+
+Vector3 CustomKranix::controllerInertia(float totalMass_) {
+    return Vector3::one() * (2.0f * CONTROLLER_FORCE_PER_MASS * totalMass_ * CONTROLLER_STEP);
+}
+
+// The template's inertia is sized for a robot of moderate mass; a heavier one would make the
+// controllers overshoot every step and spin the body up.
+void CustomKranix::raiseInertiaForControllers() {
+    if (!mainRgBody)
+        return;
+    const Vector3 have = mainRgBody->inertiaTensor();
+    const Vector3 need = controllerInertia(totalMass);
+    mainRgBody->setInertiaTensor(
+        {std::max(have.x, need.x), std::max(have.y, need.y), std::max(have.z, need.z)});
 }
 
 void CustomKranix::setControllerLevels() {

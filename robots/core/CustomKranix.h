@@ -44,6 +44,9 @@ public:
     static constexpr int AI_FUNCTION_COUNT = 5;
     static constexpr float SHIELD_MASS_DIVISOR = 10.0f; // a shield weighs a tenth of the main body
     static constexpr float CONTROLLER_FORCE_PER_MASS = 400.0f;
+    // The physics step the controllers are sized for (the sandbox runs at it, or finer in slow
+    // motion, which only steadies them).
+    static constexpr float CONTROLLER_STEP = 0.02f;
     static constexpr int NO_STEERING_LEVEL = 5; // steering level without a steering force
     static constexpr std::array<float, 5> BALANCING_SPEEDS = {2.0f, 2.5f, 3.5f, 6.0f, 10.0f};
     static constexpr std::array<float, 5> DIRECTION_SPEEDS = {2.0f, 3.0f, 5.0f, 7.0f, 10.0f};
@@ -152,6 +155,11 @@ public:
                           SoundList detransformSounds5, ComponentList customKranixComponents);
 
     // Each slot's durations: the longest delay plus movement over its joints, 0 without joints.
+    // The main body's moment of inertia about each axis that keeps the balancing and steering
+    // controllers settling for a robot of totalMass: both push with CONTROLLER_FORCE_PER_MASS times
+    // the total mass, and each step takes F x dt / I of the speed error away, so I >= 2 x F x dt.
+    static Vector3 controllerInertia(float totalMass);
+
     void calculateTransformationDurations();
     static void calculateTransformationDurations(const JointList& joints, float& transformationDuration,
                                                  float& detransformationDuration);
@@ -310,6 +318,7 @@ public:
 
 private:
     void setControllerLevels();
+    void raiseInertiaForControllers();
     void sortComponent(CustomKranixComponent& part, float mainBodyMass);
     void sortBodyComponent(CustomKranixBodyComponent& part);
     void sortShieldComponent(CustomKranixShieldComponent& part, float mainBodyMass);

@@ -21,7 +21,6 @@
 #include <cmath>
 #include <ostream>
 #include <string>
-#include <type_traits>
 
 namespace kx {
 // Failures name the base, not the bytes of its row.
@@ -214,19 +213,12 @@ TEST_P(RobotBaseTemplateTest, StandsUprightOnFlatGroundUnderItsControllers) {
 INSTANTIATE_TEST_SUITE_P(Bases, RobotBaseTemplateTest, ::testing::ValuesIn(RobotBaseTemplates::specs()),
                          rowName);
 
-// Once the ground robot declares its references, the template wires them to these objects.
-template <typename Ground>
-void expectGroundWired(const Ground& robot, const Transform* dirRef, const Transform* vroom) {
-    if constexpr (requires {
-                      robot.dirRef;
-                      robot.vroomAudioSource;
-                      robot.vroomAnimator;
-                  }) {
-        EXPECT_EQ(robot.dirRef.get(), dirRef);
-        ASSERT_TRUE(robot.vroomAudioSource && robot.vroomAnimator);
-        EXPECT_EQ(&robot.vroomAudioSource->transform(), vroom);
-        EXPECT_EQ(&robot.vroomAnimator->transform(), vroom);
-    }
+// The ground robot's references are wired to the template's objects.
+void expectGroundWired(const GroundCustomKranix& robot, const Transform* dirRef, const Transform* vroom) {
+    EXPECT_EQ(robot.dirRef.get(), dirRef);
+    ASSERT_TRUE(robot.vroomAudioSource && robot.vroomAnimator);
+    EXPECT_EQ(&robot.vroomAudioSource->transform(), vroom);
+    EXPECT_EQ(&robot.vroomAnimator->transform(), vroom);
 }
 
 // The ground base: four wheels that roll freely until the robot drives, the direction reference
@@ -279,8 +271,6 @@ bool hasClass(const CustomKranix& robot, RobotClass robotClass) {
 }
 
 TEST_F(RobotBaseCatalogueTest, EachRowMakesARobotOfItsClass) {
-    if (std::is_abstract_v<CustomKranix> || std::is_abstract_v<ABox> || std::is_abstract_v<CustomKranixBase1>)
-        GTEST_SKIP() << "the robot classes lack battle hooks";
     for (const Spec& spec : RobotBaseTemplates::specs()) {
         SCOPED_TRACE(spec.name);
         GameObject* object = PrefabsManager::createItem(spec.index, Vector3::zero(), Quaternion::identity());

@@ -19,7 +19,6 @@
 
 #include <algorithm>
 #include <array>
-#include <type_traits>
 
 namespace kx {
 namespace {
@@ -52,7 +51,6 @@ constexpr float WHEEL_WIDTH = 0.3f;
 constexpr float WHEEL_GAP = 0.05f;
 constexpr float WHEEL_FRICTION = 0.8f;
 constexpr JointMotor WHEEL_MOTOR{.targetVelocity = 600.0f, .force = 1500.0f, .freeSpin = false};
-constexpr const char* VROOM_ON = "VRoomOn05";
 constexpr Vector3 EXHAUST_SIZE{0.1f, 0.4f, 0.1f};
 
 const std::vector<Vector3> ALL_FACES{Vector3::up(),   Vector3::down(), Vector3::forward(),
@@ -187,20 +185,6 @@ HingeJoint& wheel(Build& b, const Vector3& at, const PhysicMaterialRef& grip) {
     return hinge;
 }
 
-// Until the ground robot declares its references the objects are built all the same.
-template <typename Ground>
-void wireGround(Ground& robot, Transform& dirRef, const EngineSound& engine) {
-    if constexpr (requires {
-                      robot.dirRef;
-                      robot.vroomAudioSource;
-                      robot.vroomAnimator;
-                  }) {
-        robot.dirRef = Handle<Transform>(dirRef);
-        robot.vroomAudioSource = Handle<AudioSource>(engine.source);
-        robot.vroomAnimator = Handle<Animator>(engine.level);
-    }
-}
-
 void buildGround(Build& b, CustomKranixBase1& robot) {
     const Spec& s = b.spec;
     const float x = s.bodySize.x * 0.5f + WHEEL_GAP + WHEEL_WIDTH * 0.5f;
@@ -213,40 +197,29 @@ void buildGround(Build& b, CustomKranixBase1& robot) {
     for (size_t i = 0; i < joints.size(); ++i)
         *joints[i] = Handle<HingeJoint>(wheel(b, at[i], grip));
     Transform& dirRef = child(*b.hull, "DirRef", Vector3::zero(), Layers::IGNORE_RAYCAST).transform();
-    const EngineSound engine = engineSound(*b.hull, "KranixBaseEngine", VROOM_ON,
+    const EngineSound engine = engineSound(*b.hull, "KranixBaseEngine", GroundCustomKranix::VROOM_ON,
                                            {0.0f, s.bodySize.y * 0.5f, -s.bodySize.z * 0.5f}, EXHAUST_SIZE);
-    wireGround(robot, dirRef, engine);
-}
-
-// A robot class whose battle hooks are not all written yet cannot be made; its row then builds
-// an empty base, which the catalogue's users skip.
-template <typename Robot>
-CustomKranix* addRobot(GameObject& root) {
-    if constexpr (std::is_abstract_v<Robot>) {
-        Log::error("robot base '{}': its robot class cannot be made yet", root.name());
-        return nullptr;
-    } else {
-        return &root.addComponent<Robot>();
-    }
+    robot.dirRef = Handle<Transform>(dirRef);
+    robot.vroomAudioSource = Handle<AudioSource>(engine.source);
+    robot.vroomAnimator = Handle<Animator>(engine.level);
 }
 
 CustomKranix* addRobot(GameObject& root, RobotClass robotClass) {
     switch (robotClass) {
     case RobotClass::Box:
-        return addRobot<ABox>(root);
+        return &root.addComponent<ABox>();
     case RobotClass::Ground:
-        return addRobot<CustomKranixBase1>(root);
+        return &root.addComponent<CustomKranixBase1>();
     case RobotClass::Robot:
         break;
     }
-    return addRobot<CustomKranix>(root);
+    return &root.addComponent<CustomKranix>();
 }
 
 } // namespace
 
 Vector3 RobotBaseTemplates::controllerInertia(float heaviestRobot) {
-    const float force = CustomKranix::CONTROLLER_FORCE_PER_MASS * heaviestRobot;
-    return Vector3::one() * (2.0f * force * PHYSICS_STEP);
+    return CustomKranix::controllerInertia(heaviestRobot);
 }
 
 std::span<const RobotBaseTemplates::Spec> RobotBaseTemplates::specs() {
@@ -259,10 +232,7 @@ Resources::Builder RobotBaseTemplates::builder(int index) {
         Log::error("robot base {}: no such base", index);
         return {};
     }
-    return [&spec = *spec](GameObject& root) {
-        if (CustomKranix* robot = addRobot(root, spec.robotClass))
-            build(root, spec, *robot);
-    };
+    return [&spec = *spec](GameObject& root) { build(root, spec, *addRobot(root, spec.robotClass)); };
 }
 
 void RobotBaseTemplates::build(GameObject& root, const Spec& spec, CustomKranix& robot) {

@@ -3,13 +3,13 @@
 #include "platform/core/Resources.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector3.h"
+#include "robots/core/CustomKranix.h"
 
 #include <span>
 #include <vector>
 
 namespace kx {
 
-class CustomKranix;
 class GameObject;
 
 // The robot bases of the catalogue: what a robot's record names as its prefabIndex and what the
@@ -37,14 +37,10 @@ public:
         float wheelRadius = 0; // the ground base's four wheels; none without
     };
 
-    // The physics step the controllers are sized for (the sandbox runs at it, or finer in slow
-    // motion, which only steadies them).
-    static constexpr float PHYSICS_STEP = 0.02f;
+    static constexpr float PHYSICS_STEP = CustomKranix::CONTROLLER_STEP;
 
-    // The main body's moment of inertia about each axis that keeps the balancing and steering
-    // controllers settling for a robot of up to heaviestRobot: both push with
-    // CustomKranix::CONTROLLER_FORCE_PER_MASS times the total mass, whatever the speed levels,
-    // and each physics step takes F x dt / I of the speed error away, so I >= 2 x F x dt.
+    // The template's inertia, for robots of up to heaviestRobot; a heavier robot raises its own
+    // when it is built (CustomKranix::controllerInertia).
     static Vector3 controllerInertia(float heaviestRobot);
 
     static std::span<const Spec> specs();

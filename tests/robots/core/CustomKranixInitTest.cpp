@@ -434,5 +434,23 @@ TEST_F(CustomKranixInitTest, JointsForTestingAreFoundDepthFirstBelowTheRobot) {
     EXPECT_TRUE(robot.transformationJoints4.empty());
 }
 
+// A heavy robot's controllers push harder than its template's inertia is sized for: the build
+// raises the main body's inertia so each step still takes at most half the speed error away.
+// A light one keeps what its template gave it.
+TEST_F(CustomKranixInitTest, MainBodyInertiaGrowsWithTheControllerForces) {
+    const float step = CustomKranix::CONTROLLER_STEP;
+    robot.mainRgBody->setInertiaTensor({100.0f, 200.0f, 300.0f});
+    initRobot(robot, {.totalMass = 2000.0f});
+    const Vector3 heavy = robot.mainRgBody->inertiaTensor();
+    EXPECT_GE(heavy.x, 2.0f * robot.balancingForce * step);
+    EXPECT_GE(heavy.y, 2.0f * robot.directionForce * step);
+    EXPECT_GE(heavy.z, 2.0f * robot.balancingForce * step);
+
+    CustomKranix& light = makeRobot<TestRobot>("light");
+    light.mainRgBody->setInertiaTensor({5000.0f, 6000.0f, 7000.0f});
+    initRobot(light, {.totalMass = 2.0f});
+    EXPECT_EQ(light.mainRgBody->inertiaTensor(), (Vector3{5000.0f, 6000.0f, 7000.0f}));
+}
+
 } // namespace
 } // namespace kx::test
