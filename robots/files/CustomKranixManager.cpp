@@ -573,8 +573,11 @@ void CustomKranixManager::createChildren(Transform& parent, const PartRecords& r
 
 void CustomKranixManager::createChild(Transform& parent, const CustomKranixComponentRecord& record,
                                       CustomKranix::ComponentList& parts, CustomKranix& robot) {
-    GameObject* object =
-        PrefabsManager::createItem(record.prefabIndex, Vector3::zero(), Quaternion::identity(), record.scale);
+    // Born where it will stay rather than at the origin: a robot's hundreds of colliders would
+    // otherwise all pile up in one spot in the physics world until the next step sorts them.
+    const Vector3 position = parent.transformPoint(record.getPos());
+    const Quaternion rotation = parent.rotation() * Quaternion::euler(record.getEulerAngles());
+    GameObject* object = PrefabsManager::createItem(record.prefabIndex, position, rotation, record.scale);
     if (!object) {
         Log::warning("Robot part {} has no template: left out with the parts docked on it",
                      record.prefabIndex);
@@ -587,7 +590,8 @@ void CustomKranixManager::createChild(Transform& parent, const CustomKranixCompo
         Object::destroy(*object);
         return;
     }
-    // Keeping the world scale: the transforms above do not change the part's size.
+    // Keeping the world scale: the transforms above do not change the part's size. The local
+    // pose is then set exactly as the record holds it.
     Transform& placed = object->transform();
     placed.setParent(&parent, true);
     placed.setLocalPosition(record.getPos());
