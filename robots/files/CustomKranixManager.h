@@ -141,9 +141,10 @@ public:
     static float restScale(const Transform& part);
     static constexpr float MIN_SCALER_FACTOR = 1e-6f;
 
-    // The robot's scene object, without a parent; null (logged) when its base template is
-    // missing. A part whose template is missing, or whose docking space the robot lacks, is
-    // logged and left out with everything docked on it.
+    // Builds from a record the loaders have checked (every record they return is). The robot's
+    // scene object, without a parent; null (logged) when its base template is missing. A part whose template
+    // is missing, or whose docking space the robot lacks, is logged and left out with everything docked on
+    // it.
     static GameObject* createCustomKranix(const std::shared_ptr<CustomKranixRecord>& record);
     static void createChildren(Transform& parent, const PartRecords& records,
                                CustomKranix::ComponentList& parts, CustomKranix& robot);
