@@ -113,6 +113,7 @@ TEST_F(RobotSave, TheManagerMakesTheUserRobotsFolder) {
 }
 
 TEST_F(RobotSave, TheSaveButtonWritesTheRobotThenItsPreviewThenReportsItSaved) {
+    ASSERT_TRUE(FileSystem::writeAllText(imagePath("Tank"), "an older picture"));
     ASSERT_TRUE(manager_->saveCustomKranixButton("Tank", true).ok());
     EXPECT_FALSE(stage_->activeSelf());
     EXPECT_EQ(editor_->settingsPut, 1);
@@ -122,7 +123,8 @@ TEST_F(RobotSave, TheSaveButtonWritesTheRobotThenItsPreviewThenReportsItSaved) {
     EXPECT_EQ(saved.record->description, "from the editor menus");
     // The block's hit collider sits at the block, which is docked on the main body itself.
     EXPECT_EQ(saved.record->getDamageTargetPos(), Vector3(0.5f, 0.25f, -1.0f));
-    EXPECT_FALSE(FileSystem::fileExists(imagePath("Tank"))); // not before the frame is drawn
+    const std::string older = "an older picture";
+    EXPECT_EQ(bytesOf(imagePath("Tank")), std::vector<uint8_t>(older.begin(), older.end())); // until drawn
 
     engine.runFrame(FRAME);
     const std::optional<Image> preview = Jpeg::decode(bytesOf(imagePath("Tank")));
