@@ -7,10 +7,14 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/navigation/NavMeshAgent.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 #include "robots/core/CustomKranixAIRobot.h"
+#include "robots/files/CustomKranixManager.h"
 #include "robots/files/TransformSound.h"
 #include "robots/files/TransformSoundRepo.h"
 #include "robots/joints/TransformationJointComponent.h"
@@ -806,5 +810,82 @@ Routine CustomKranix::soundRoutine(float time, AudioClipRef clip, float volume) 
 }
 
 // ---- Settings.
+
+std::shared_ptr<CustomKranixRecord> CustomKranix::createCustomKranixRecord() {
+    return CustomKranixManager::createCustomKranixRecord(*this);
+}
+
+float CustomKranix::mainBodyMass() const {
+    const Rigidbody* mainBody = mainRgBody.get();
+    return mainBody ? mainBody->mass() : 0.0f;
+}
+
+void CustomKranix::setMainBodyMass(float mass) {
+    if (Rigidbody* mainBody = mainRgBody.get())
+        mainBody->setMass(mass);
+}
+
+float CustomKranix::computeAndGetTotalMass() {
+    totalMass = Utils::calculateTotalMass(transform());
+    return totalMass;
+}
+
+void CustomKranix::clearAI() {
+    AIFunctionList functions;
+    functions.reserve(AI_FUNCTION_COUNT);
+    for (int i = 0; i < AI_FUNCTION_COUNT; ++i)
+        functions.push_back(std::make_shared<CustomKranixAIFunction>());
+    aiFunctions = std::move(functions);
+}
+
+std::vector<const Collider*> CustomKranix::damageTargetColliders() const {
+    std::vector<const Collider*> colliders;
+    const Rigidbody* mainBodyRg = mainRgBody.get();
+    if (!mainBodyRg)
+        return colliders;
+    const Transform& mainBody = mainBodyRg->transform();
+    for (size_t i = 0; i < mainBody.childCount(); ++i) {
+        const auto* part = mainBody.child(i).getComponent<CustomKranixBodyComponent>();
+        if (!part)
+            continue;
+        for (const Handle<BotDamageTaker>& taker : part->botDamageTakers)
+            if (const BotDamageTaker* marker = taker.get())
+                for (const Collider* collider : marker->gameObject().getComponents<Collider>())
+                    colliders.push_back(collider);
+    }
+    return colliders;
+}
+
+void CustomKranix::computeDamageTargetPos() {
+    damageTargetPos = Vector3::zero();
+    const std::vector<const Collider*> colliders = damageTargetColliders();
+    if (colliders.empty())
+        return;
+    Vector3 mean = Vector3::zero();
+    for (const Collider* collider : colliders)
+        mean += getColliderCenter(*collider);
+    mean /= static_cast<float>(colliders.size());
+    // Strictly nearer than the best so far: the first of equally near colliders wins.
+    const Collider* chosen = nullptr;
+    float best = DAMAGE_TARGET_SEARCH_DISTANCE;
+    for (const Collider* collider : colliders) {
+        const float distance = Vector3::distance(getColliderCenter(*collider), mean);
+        if (distance < best) {
+            best = distance;
+            chosen = collider;
+        }
+    }
+    // A world-space offset, not turned into the body's axes, as the robot file has always held it.
+    if (chosen)
+        damageTargetPos = getColliderCenter(*chosen) - mainRgBody->transform().position();
+}
+
+Vector3 CustomKranix::getColliderCenter(const Collider& collider) {
+    const bool hasCentre = dynamic_cast<const BoxCollider*>(&collider) ||
+                           dynamic_cast<const CapsuleCollider*>(&collider) ||
+                           dynamic_cast<const SphereCollider*>(&collider);
+    return hasCentre ? collider.transform().transformPoint(collider.center())
+                     : collider.transform().position();
+}
 
 } // namespace kx

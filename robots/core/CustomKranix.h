@@ -315,6 +315,37 @@ public:
     void playTransformSound(float time, AudioClipRef clip, float volume);
 
     // ---- Settings, masses and the damage target.
+    // Map files keep a robot as its robot record.
+    bool isCustomKranix() const override { return true; }
+    std::shared_ptr<CustomKranixRecord> createCustomKranixRecord() override;
+    // The editor's values; each takes effect where the robot reads it (health at the next init).
+    void setInitHealth(float initHealth) { initHealth_CustomKranix = initHealth; }
+    void setPrice(int price) { price_CustomKranix = price; }
+    // The main rigid body's mass; 0 without a main body.
+    float mainBodyMass() const;
+    void setMainBodyMass(float mass);
+    // Every rigid body under the robot's root, the root's own included; kept in totalMass.
+    float computeAndGetTotalMass();
+    const std::vector<Handle<CustomKranixLimbComponent>>& getLimbComponents() const { return limbComponents; }
+    const std::vector<Handle<CustomKranixWheelComponent>>& getWheelComponents() const {
+        return wheelComponents;
+    }
+    // The list itself: a program set here is shared with whoever handed it over.
+    const AIFunctionList& getAI() const { return aiFunctions; }
+    void setAI(AIFunctionList functions) { aiFunctions = std::move(functions); }
+    // A new program of five empty functions; lists held elsewhere keep the old ones.
+    void clearAI();
+
+    // The point enemies aim at, as an offset from the main body: the centre of the collider
+    // nearest to the mean centre of the hit colliders of the body parts docked directly on the
+    // main body (in the editing pose, when saving); (0, 0, 0) when there are none.
+    void computeDamageTargetPos();
+    Vector3 getDamageTargetPos() const { return damageTargetPos; }
+    void setDamageTargetPos(const Vector3& target) { damageTargetPos = target; }
+    // The world centre of a box, capsule or sphere; any other collider counts at its transform.
+    static Vector3 getColliderCenter(const Collider& collider);
+    // A collider is chosen only when it lies nearer than this to the mean centre.
+    static constexpr float DAMAGE_TARGET_SEARCH_DISTANCE = 1000.0f;
 
 private:
     void setControllerLevels();
@@ -363,6 +394,8 @@ private:
     Routine soundRoutine(float time, AudioClipRef clip, float volume);
 
     // ---- Settings (private).
+    // Every collider of the hit markers of the body parts directly under the main body.
+    std::vector<const Collider*> damageTargetColliders() const;
 };
 
 } // namespace kx

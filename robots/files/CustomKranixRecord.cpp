@@ -1,6 +1,86 @@
 #include "robots/files/CustomKranixRecord.h"
 
+#include "robots/core/CustomKranix.h"
+
+#include <array>
+
 namespace kx {
+namespace {
+
+using R = CustomKranixRecord;
+using K = CustomKranix;
+
+// The bindings stored as plain fields of the same name on both sides; attack keys 1 and 2 are
+// the record's props keys 6 and 7 instead.
+template <typename T>
+struct Binding {
+    T R::*record;
+    T K::*robot;
+};
+
+constexpr std::array<Binding<std::string>, 28> KEY_NAMES = {{
+    {.record = &R::attack3Key, .robot = &K::attack3Key},
+    {.record = &R::attack4Key, .robot = &K::attack4Key},
+    {.record = &R::attack5Key, .robot = &K::attack5Key},
+    {.record = &R::transformation1Key, .robot = &K::transformation1Key},
+    {.record = &R::transformation2Key, .robot = &K::transformation2Key},
+    {.record = &R::transformation3Key, .robot = &K::transformation3Key},
+    {.record = &R::transformation4Key, .robot = &K::transformation4Key},
+    {.record = &R::transformation5Key, .robot = &K::transformation5Key},
+    {.record = &R::uprightKey, .robot = &K::uprightKey},
+    {.record = &R::bellyKey, .robot = &K::bellyKey},
+    {.record = &R::backKey, .robot = &K::backKey},
+    {.record = &R::balancingKey, .robot = &K::balancingKey},
+    {.record = &R::motion1Key, .robot = &K::motion1Key},
+    {.record = &R::motion2Key, .robot = &K::motion2Key},
+    {.record = &R::motion3Key, .robot = &K::motion3Key},
+    {.record = &R::motion4Key, .robot = &K::motion4Key},
+    {.record = &R::motion5Key, .robot = &K::motion5Key},
+    {.record = &R::motion6Key, .robot = &K::motion6Key},
+    {.record = &R::motion7Key, .robot = &K::motion7Key},
+    {.record = &R::motion8Key, .robot = &K::motion8Key},
+    {.record = &R::motion9Key, .robot = &K::motion9Key},
+    {.record = &R::motion10Key, .robot = &K::motion10Key},
+    {.record = &R::forwardKey, .robot = &K::forwardKey},
+    {.record = &R::backwardsKey, .robot = &K::backwardsKey},
+    {.record = &R::leftKey, .robot = &K::leftKey},
+    {.record = &R::rightKey, .robot = &K::rightKey},
+    {.record = &R::turnLeftKey, .robot = &K::turnLeftKey},
+    {.record = &R::turnRightKey, .robot = &K::turnRightKey},
+}};
+
+constexpr std::array<Binding<bool>, 10> MOTION_SWITCHES = {{
+    {.record = &R::motion1Checkbox, .robot = &K::motion1Checkbox},
+    {.record = &R::motion2Checkbox, .robot = &K::motion2Checkbox},
+    {.record = &R::motion3Checkbox, .robot = &K::motion3Checkbox},
+    {.record = &R::motion4Checkbox, .robot = &K::motion4Checkbox},
+    {.record = &R::motion5Checkbox, .robot = &K::motion5Checkbox},
+    {.record = &R::motion6Checkbox, .robot = &K::motion6Checkbox},
+    {.record = &R::motion7Checkbox, .robot = &K::motion7Checkbox},
+    {.record = &R::motion8Checkbox, .robot = &K::motion8Checkbox},
+    {.record = &R::motion9Checkbox, .robot = &K::motion9Checkbox},
+    {.record = &R::motion10Checkbox, .robot = &K::motion10Checkbox},
+}};
+
+} // namespace
+
+void CustomKranixRecord::setRecordKeyBindings(const CustomKranix& robot) {
+    setAttack1Key(robot.attack1Key);
+    setAttack2Key(robot.attack2Key);
+    for (const Binding<std::string>& key : KEY_NAMES)
+        this->*key.record = robot.*key.robot;
+    for (const Binding<bool>& flag : MOTION_SWITCHES)
+        this->*flag.record = robot.*flag.robot;
+}
+
+void CustomKranixRecord::setKranixKeyBindings(CustomKranix& robot) const {
+    robot.attack1Key = getAttack1Key();
+    robot.attack2Key = getAttack2Key();
+    for (const Binding<std::string>& key : KEY_NAMES)
+        robot.*key.robot = this->*key.record;
+    for (const Binding<bool>& flag : MOTION_SWITCHES)
+        robot.*flag.robot = this->*flag.record;
+}
 
 void CustomKranixRecord::setPos(float x, float y, float z) {
     posX = x;

@@ -14,6 +14,8 @@
 
 namespace kx {
 
+class CustomKranix;
+
 using PartRecords = std::vector<std::shared_ptr<CustomKranixComponentRecord>>;
 using SoundList = std::vector<std::shared_ptr<TransformSound>>;
 
@@ -86,6 +88,11 @@ public:
     void setEasyModeMotionSpeed(int32_t v) { PropertyTable::setInt(props, 8, v); }
     int32_t getEasyModeAI() const { return PropertyTable::getInt(props, 9, 0); }
     void setEasyModeAI(int32_t v) { PropertyTable::setInt(props, 9, v); }
+
+    // The robot's 30 key names and 10 motion switches, into the record and back. Attack keys 1
+    // and 2 live in keys 6 and 7, so a record without them gives the robot "LMC" and "RMC".
+    void setRecordKeyBindings(const CustomKranix& robot);
+    void setKranixKeyBindings(CustomKranix& robot) const;
 };
 
 } // namespace kx

@@ -107,7 +107,11 @@ std::vector<Bot*> Bot::getUnits() {
 }
 
 void Bot::removeFromRepo(const Bot* unit) {
-    const auto it = std::find_if(repo.begin(), repo.end(), [&](const Handle<Bot>& h) { return h == unit; });
+    if (!unit)
+        return;
+    // By id: a unit on its way out may no longer resolve through its handle.
+    const auto it =
+        std::find_if(repo.begin(), repo.end(), [&](const Handle<Bot>& h) { return h.id() == unit->id(); });
     if (it != repo.end())
         repo.erase(it);
 }
@@ -561,6 +565,8 @@ void Bot::fixedUpdate() {
 }
 
 void Bot::onDestroy() {
+    // The editor builds and destroys many robots: a destroyed unit leaves the registry at once.
+    removeFromRepo(this);
     TimeManager::removeUnitAudioSource(midRangeAudioSource);
     TimeManager::removeUnitAudioSource(closeRangeAudioSource);
 }

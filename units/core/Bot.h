@@ -114,8 +114,8 @@ public:
     void setPrefabIndex(int index) { prefabIndex = index; }
     int getPrefabIndex() const { return prefabIndex; }
 
-    // Registry of started units, in start order. Entries are weak: a destroyed unit reads as null
-    // until the map code removes it, and every scene load empties the list.
+    // Registry of started units, in start order. A unit leaves it when it is destroyed, and every
+    // scene load empties the list.
     static inline std::vector<Handle<Bot>> repo;
     static std::vector<Handle<Bot>>& getRepo() { return repo; }
     // The listed units that still exist, in registry order (dead ones included).

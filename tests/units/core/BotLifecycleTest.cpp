@@ -60,7 +60,7 @@ TEST_F(BotLifecycleTest, DestroyedUnitsReadAsGoneAndSceneLoadsEmptyTheRepo) {
     engine.runFrame(FRAME);
     Object::destroy(doomed.gameObject());
     engine.runFrame(FRAME);
-    EXPECT_EQ(Bot::getRepo().size(), 2u); // listed until the map code removes it
+    EXPECT_EQ(Bot::getRepo().size(), 1u); // a destroyed unit leaves the registry
     EXPECT_EQ(Bot::getUnits(), (std::vector<Bot*>{&kept}));
 
     SceneManager::registerScene("Test/UnitsScene", [] { makeUnit("new", 2); });

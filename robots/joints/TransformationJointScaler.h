@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/core/Handle.h"
+#include "robots/joints/TransformationJointComponent.h"
+
+#include <optional>
+
+namespace kx {
+
+class Transform;
+
+// The joint that grows or shrinks its moving part when its slot transforms. Parts docked under
+// the moving part are saved at the size they have with the joint at rest, so the robot file
+// takes the moving part's current factor back out of their size.
+class TransformationJointScaler : public TransformationJointComponent {
+public:
+    Handle<Transform> movingPart; // set in the template; at rest its local scale is 1
+    float scale = 0.0f;           // the factor of the transformed pose
+    float currentScale = 1.0f;
+
+    // The moving part's local x scale now; none without a moving part.
+    std::optional<float> movingPartFactor() const;
+
+    void startExtra() override {}
+    void copyProps(CustomKranixComponent&) override {}
+    void kill() override {}
+};
+
+} // namespace kx
