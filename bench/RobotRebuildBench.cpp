@@ -3,11 +3,8 @@
 #include "foundation/catalogue/PrefabsManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
 #include "platform/io/FileSystem.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/serialization/RecordStream.h"
 #include "robots/core/CustomKranix.h"
 #include "robots/files/CustomKranixManager.h"
@@ -22,46 +19,21 @@
 
 // Goal: reading and rebuilding a robot of 500 parts into a scene under 20 ms, so placing a saved
 // robot or loading a map with a few never stalls; saving one is reported beside it. The parts are
-// the game's own blocks and shields; the base stands in for the robot bases until they land.
+// the game's own blocks and shields on the editor's base.
 namespace kx {
 namespace {
 
 constexpr int robotParts = 500;
 constexpr int shieldEvery = 5; // every fifth part a shield, which docks nothing
-constexpr int baseSpaces = 4;
 constexpr int columns = 20;
 constexpr float columnSpacing = 1.5f;
 constexpr int blockRow = PrefabIndex::BLOCKS1_BLOCK1;
 constexpr int shieldRow = PrefabIndex::SHIELDS1_SHIELD1;
 constexpr int baseRow = PrefabIndex::CUSTOM_KRANIX_BASE;
 
-class BenchRobot : public CustomKranix {
-public:
-    void controlProcessing(Camera&, Transform&) override {}
-    void moveCommand(const Vector3&) override {}
-    void attackCommand(Bot*) override {}
-    void killExtra() override {}
-    void AIProcessing() override {}
-    void updateExtra() override {}
-    void fixedUpdateExtra() override {}
-    void activateForBattleExtra() override {}
-    void takeControlExtra() override {}
-    void releaseControlExtra() override {}
-};
-
 void registerTemplates() {
     registerContent();
     PrefabsManager::buildTables();
-    Resources::registerTemplate(PrefabsManager::prefabNames().at(baseRow), [](GameObject& root) {
-        Rigidbody& body = root.addComponent<Rigidbody>();
-        body.setUseGravity(false);
-        root.addComponent<BoxCollider>();
-        BenchRobot& robot = root.addComponent<BenchRobot>();
-        robot.mainRgBody = Handle<Rigidbody>(body);
-        for (int i = 0; i < baseSpaces; ++i)
-            robot.dockingSpaces.emplace_back(
-                GameObject::create("Dock" + std::to_string(i), root).transform());
-    });
     PrefabsManager::resetCacheForTests();
 }
 
@@ -98,6 +70,8 @@ std::shared_ptr<CustomKranixRecord> bigRobot() {
     robot->setMainBodyMass(50.0f);
     for (int i = 0; i < CustomKranix::AI_FUNCTION_COUNT; ++i)
         robot->aiFunctions.push_back(std::make_shared<CustomKranixAIFunction>());
+    const int baseSpaces = static_cast<int>(
+        PrefabsManager::getPrefab(baseRow)->getComponent<CustomKranix>()->dockingSpaces.size());
     for (int k = 0; k < baseSpaces; ++k)
         robot->children.add(k, {});
     int n = 0;
@@ -159,6 +133,27 @@ void BM_RobotRebuild(benchmark::State& state) {
     state.counters["parts"] = static_cast<double>(parts);
 }
 BENCHMARK(BM_RobotRebuild)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// What placing such a robot costs the frame after it, and taking it away again: its physics body
+// gathers 500 colliders, and loses them.
+void BM_RobotFirstStepAndDestroy(benchmark::State& state) {
+    Engine engine;
+    registerTemplates();
+    const auto record = bigRobot();
+    for (auto _ : state) {
+        state.PauseTiming();
+        GameObject* robot = CustomKranixManager::createCustomKranix(record);
+        state.ResumeTiming();
+        if (!robot) {
+            state.SkipWithError("no robot built");
+            break;
+        }
+        engine.runFrame(0.02f);
+        Object::destroy(*robot);
+        engine.runFrame(0.02f);
+    }
+}
+BENCHMARK(BM_RobotFirstStepAndDestroy)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_RobotSave(benchmark::State& state) {
     Engine engine;

@@ -164,7 +164,8 @@ void PhysicsBody::addShape(PhysicsShape& shape) {
         return;
     }
     solids_.push_back(&shape);
-    rebuildCompound();
+    if (!compoundDirty_)
+        appendChild(shape);
     massDirty_ = true;
     refreshObjectInfo();
 }
@@ -175,10 +176,53 @@ void PhysicsBody::removeShape(PhysicsShape& shape) {
         return;
     std::erase(solids_, &shape);
     shape.setChildIndex(-1);
-    rebuildCompound();
+    if (leaving()) {
+        // Nothing will collide with it again: Bullet is kept away from the shapes about to go by an
+        // empty compound, and the rest waits for the rebuild should the body stay after all.
+        dropChildren();
+        markCompoundDirty();
+    } else {
+        rebuildCompound();
+    }
     massDirty_ = true;
     refreshObjectInfo();
     wake();
+}
+
+void PhysicsBody::dropChildren() {
+    if (compound_->getNumChildShapes() == 0 && body_->getCollisionShape() == compound_.get())
+        return;
+    auto empty = std::make_unique<btCompoundShape>(true, 0);
+    compound_.swap(empty);
+    installCollisionShape(); // before the old compound goes
+}
+
+bool PhysicsBody::leaving() const {
+    return leaving_ || rigidbody_->isPendingDestroy();
+}
+
+void PhysicsBody::appendChild(PhysicsShape& shape) {
+    solidLayersSeen_ = ~uint64_t(0);
+    shape.setLocalPose(shape.poseIn(*transform_));
+    shape.setChildIndex(static_cast<int>(compound_->getNumChildShapes()));
+    compound_->addChildShape(principal_.inverse() * shape.localPose(), shape.shape());
+    if (body_->getCollisionShape() == compound_.get())
+        refreshBroadphase();
+    else
+        installCollisionShape();
+}
+
+void PhysicsBody::markCompoundDirty() {
+    solidLayersSeen_ = ~uint64_t(0);
+    if (compoundDirty_)
+        return;
+    compoundDirty_ = true;
+    world_.compoundChanged(*this);
+}
+
+void PhysicsBody::rebuildCompoundIfDirty() {
+    if (compoundDirty_)
+        rebuildCompound();
 }
 
 std::vector<PhysicsShape*> PhysicsBody::shapes() const {
@@ -193,12 +237,15 @@ void PhysicsBody::shapeRebuilt(PhysicsShape&) {
     wake();
 }
 
+// Through the child's own shape, so the answer holds while the compound waits to be renumbered.
 PhysicsShape* PhysicsBody::solidAt(int childIndex) const {
-    if (body_->getCollisionShape() != compound_.get())
-        return solids_.empty() ? nullptr : solids_[0];
-    if (childIndex < 0 || childIndex >= static_cast<int>(solids_.size()))
-        return nullptr;
-    return solids_[static_cast<size_t>(childIndex)];
+    const btCollisionShape* shape = body_->getCollisionShape();
+    if (shape == compound_.get()) {
+        if (childIndex < 0 || childIndex >= compound_->getNumChildShapes())
+            return nullptr;
+        shape = compound_->getChildShape(childIndex);
+    }
+    return solids_.empty() ? nullptr : static_cast<PhysicsShape*>(shape->getUserPointer());
 }
 
 uint32_t PhysicsBody::solidLayers() const {
@@ -213,6 +260,7 @@ uint32_t PhysicsBody::solidLayers() const {
 
 void PhysicsBody::rebuildCompound() {
     solidLayersSeen_ = ~uint64_t(0);
+    compoundDirty_ = false;
     auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(solids_.size()));
     const Transform& t = *transform_;
     const btTransform toNative = principal_.inverse();
@@ -230,15 +278,20 @@ void PhysicsBody::rebuildCompound() {
 void PhysicsBody::installCollisionShape() {
     // A lone collider at the centre of mass is used as it is: no compound to walk through.
     btCollisionShape* shape = compound_.get();
-    if (solids_.size() == 1 && nearlyIdentity(compound_->getChildTransform(0)))
+    if (solids_.size() == 1 && compound_->getNumChildShapes() == 1 &&
+        nearlyIdentity(compound_->getChildTransform(0)))
         shape = solids_[0]->shape();
     if (body_->getCollisionShape() == shape)
         return;
     body_->setCollisionShape(shape);
-    if (body_->getBroadphaseHandle()) {
+    if (body_->getBroadphaseHandle())
         world_.refreshPairs(*body_);
+    refreshBroadphase();
+}
+
+void PhysicsBody::refreshBroadphase() {
+    if (body_->getBroadphaseHandle())
         world_.world->updateSingleAabb(body_.get());
-    }
 }
 
 void PhysicsBody::updateChildPose(PhysicsShape& shape) {
@@ -246,7 +299,7 @@ void PhysicsBody::updateChildPose(PhysicsShape& shape) {
     if (samePose(pose, shape.localPose(), 1e-6f))
         return;
     shape.setLocalPose(pose);
-    if (body_->getCollisionShape() != compound_.get() || shape.childIndex() < 0) {
+    if (compoundDirty_ || body_->getCollisionShape() != compound_.get() || shape.childIndex() < 0) {
         rebuildCompound();
     } else {
         compound_->updateChildTransform(shape.childIndex(), principal_.inverse() * pose, true);

@@ -64,6 +64,11 @@ public:
     uint32_t solidLayers() const;
     // The collider behind a manifold or query child index on this body.
     PhysicsShape* solidAt(int childIndex) const;
+    // Colliders joining the body are appended to its compound; one leaving rebuilds it. While the
+    // body itself goes away, a leaving collider is only taken out, and the one rebuild waits for
+    // the next query or step: so a body gaining or losing hundreds of colliders stays cheap.
+    void rebuildCompoundIfDirty();
+    void beginLeaving() { leaving_ = true; }
     // Moves the compound child of shape to its collider's current pose relative to the object.
     void updateChildPose(PhysicsShape& shape);
 
@@ -106,6 +111,11 @@ private:
     void computeMassProperties(btTransform& principal, btVector3& inertia) const;
     void rebuildCompound();
     void installCollisionShape();
+    void appendChild(PhysicsShape& shape);
+    void refreshBroadphase();
+    void markCompoundDirty();
+    bool leaving() const;
+    void dropChildren();
 
     // Read before every query, so kept together at the front.
     Transform* transform_;
@@ -125,6 +135,8 @@ private:
     std::vector<PhysicsShape*> solids_;
     std::vector<PhysicsShape*> triggers_;
     bool massDirty_ = true;
+    bool compoundDirty_ = false; // children out of step with solids_ until the next rebuild
+    bool leaving_ = false;       // being taken out of the world
     bool writeMoveTarget_ = false;
     btTransform lastWritten_ = btTransform::getIdentity();
     Vector3 movePosition_;

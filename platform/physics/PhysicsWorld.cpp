@@ -258,6 +258,7 @@ void PhysicsWorld::Impl::removeBody(std::unique_ptr<PhysicsBody>& body) {
         return;
     if (onBodyRemoved)
         onBodyRemoved(body->rigidbody());
+    body->beginLeaving();
     const std::vector<PhysicsShape*> orphans = body->shapes();
     for (PhysicsShape* s : orphans)
         s->unplace();
@@ -268,6 +269,7 @@ void PhysicsWorld::Impl::removeBody(std::unique_ptr<PhysicsBody>& body) {
     bodies.pop_back();
     moved_.unwatch(*body->watchedTransform());
     std::erase(moveTargets_, body.get());
+    std::erase(reshapedBodies_, body.get());
     writeOrderDirty_ = true;
     bodyByObject.erase(&body->gameObject());
     // Its colliders join the next body up, or turn static. When its object is being switched off
@@ -519,6 +521,7 @@ void PhysicsWorld::Impl::sync() {
     for (PhysicsBody* b : bodies)
         if (b->rebuildIfDirty())
             replaced.push_back(b);
+    flushCompounds();
     collectMoved(changes, movedBodies_, movedMovers_);
     movedBodies_.insert(movedBodies_.end(), moveTargets_.begin(), moveTargets_.end());
     moveTargets_.clear();
@@ -533,9 +536,16 @@ void PhysicsWorld::Impl::sync() {
             onBodyReplaced(b->rigidbody());
 }
 
+void PhysicsWorld::Impl::flushCompounds() {
+    for (PhysicsBody* b : reshapedBodies_)
+        b->rebuildCompoundIfDirty();
+    reshapedBodies_.clear();
+}
+
 void PhysicsWorld::Impl::syncForQuery() {
     if (stepping_)
         return;
+    flushCompounds();
     if (structureDirty_) {
         sync();
         return;

@@ -130,6 +130,9 @@ struct PhysicsWorld::Impl {
     bool isMover(const PhysicsShape& shape) const;
     // A body given a kinematic move target: it moves at the next step even if its object did not.
     void addMoveTarget(PhysicsBody& body);
+    // A body whose compound children need renumbering; done once by flushCompounds().
+    void compoundChanged(PhysicsBody& body) { reshapedBodies_.push_back(&body); }
+    void flushCompounds();
     std::unordered_map<const GameObject*, PhysicsBody*> bodyByObject;
     ContactTracker contacts;
     uint64_t nextSerial = 1;
@@ -155,8 +158,9 @@ private:
     std::vector<PhysicsShape*> movers_;
     TransformChanges moved_{TransformChanges::Physics};
     std::vector<PhysicsBody*> moveTargets_;
-    std::vector<PhysicsBody*> movedBodies_;  // reused by each sync
-    std::vector<PhysicsShape*> movedMovers_; // reused by each sync
+    std::vector<PhysicsBody*> reshapedBodies_; // compounds to renumber before the next query or step
+    std::vector<PhysicsBody*> movedBodies_;    // reused by each sync
+    std::vector<PhysicsShape*> movedMovers_;   // reused by each sync
     std::vector<const Transform*> watchedScratch_;
     std::vector<Handle<Transform>> reshaped_; // origins re-parented or rescaled since the last step
     uint64_t layersSeen_ = 0;

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace kx {
@@ -229,6 +230,47 @@ TEST(RigidbodyTest, MovePositionTakesAKinematicBodyThereByTheNextStep) {
     engine.runFrame(kStep);
     EXPECT_NEAR(rb.transform().position().z, 0.1f, 1e-5f);
     EXPECT_NEAR(rb.velocity().z, 0.1f / kStep, 1e-3f);
+}
+
+// Colliders join and leave a body one at a time (a robot of many parts being built, losing a
+// part, being taken away): every ray in between names the collider it really meets.
+TEST(RigidbodyTest, RaysNameTheRightColliderWhileABodyGainsAndLosesColliders) {
+    Engine engine;
+    GameObject& robot = GameObject::create("robot");
+    body(robot, 2.0f).setUseGravity(false);
+    std::vector<BoxCollider*> blocks;
+    for (int i = 0; i < 6; ++i) {
+        GameObject& block = GameObject::create("block" + std::to_string(i), robot);
+        block.transform().setLocalPosition({2.0f * static_cast<float>(i), 0, 0});
+        blocks.push_back(&block.addComponent<BoxCollider>());
+    }
+    auto hitAt = [](int i) -> const Collider* {
+        RaycastHit hit;
+        if (!Physics::raycast({2.0f * static_cast<float>(i), 5, 0}, {0, -1, 0}, hit, 10.0f))
+            return nullptr;
+        return hit.collider;
+    };
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(hitAt(i), blocks[static_cast<size_t>(i)]) << i;
+
+    Object::destroy(blocks[1]->gameObject());
+    blocks[3]->setEnabled(false);
+    engine.runFrame(kStep);
+    const std::vector<int> kept{0, 2, 4, 5};
+    for (int i : kept)
+        EXPECT_EQ(hitAt(i), blocks[static_cast<size_t>(i)]) << i;
+    EXPECT_EQ(hitAt(1), nullptr);
+    EXPECT_EQ(hitAt(3), nullptr);
+    blocks[3]->setEnabled(true);
+    EXPECT_EQ(hitAt(3), blocks[3]);
+
+    // The whole robot goes, its colliders before its body or after: nothing is left to hit, and
+    // the steps after run on.
+    Object::destroy(robot);
+    engine.runFrame(kStep);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(hitAt(i), nullptr) << i;
+    engine.run(0.1f, kStep);
 }
 
 TEST(RigidbodyTest, CompoundMovesTogetherSplitsAndTurnsStatic) {
