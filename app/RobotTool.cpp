@@ -1,10 +1,17 @@
 #include "app/RobotTool.h"
 
+#include "content/Content.h"
+#include "foundation/catalogue/PrefabsManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "robots/core/CustomKranix.h"
 #include "robots/files/CustomKranixManager.h"
+#include "robots/parts/CustomKranixComponent.h"
 
 #include <fmt/format.h>
 
 #include <map>
+#include <optional>
 
 namespace kx {
 namespace {
@@ -109,6 +116,33 @@ std::string aiUse(const CustomKranixRecord& r) {
     return functions.empty() ? std::string("none") : fmt::format("{}", fmt::join(functions, ", "));
 }
 
+// "202 x2, 204 x1": rows the record asks for more often than the rebuild made them.
+std::string leftOut(const std::map<int32_t, int>& asked, const std::map<int32_t, int>& built) {
+    std::vector<std::string> rows;
+    for (const auto& [row, count] : asked) {
+        const auto made = built.find(row);
+        const int missing = count - (made == built.end() ? 0 : made->second);
+        if (missing > 0)
+            rows.push_back(fmt::format("{} x{}", row, missing));
+    }
+    return fmt::format("{}", fmt::join(rows, ", "));
+}
+
+std::string listSizes(CustomKranix& robot) {
+    int weapons = 0, joints = 0, motionParts = 0;
+    for (int slot = 0; slot < CustomKranix::SLOT_COUNT; ++slot) {
+        weapons += static_cast<int>(robot.weapons(slot)->size());
+        joints += static_cast<int>(robot.transformationJoints(slot)->size());
+    }
+    for (int m = 1; m <= CustomKranix::MOTION_COUNT; ++m)
+        motionParts += static_cast<int>(robot.motionComponents(m)->size());
+    return fmt::format("body {}, shield {}, limb {}, wheel {}, slotted weapons {}, slotted joints {}, "
+                       "motion links {}",
+                       robot.bodyComponents.size(), robot.shieldComponents.size(),
+                       robot.limbComponents.size(), robot.wheelComponents.size(), weapons, joints,
+                       motionParts);
+}
+
 } // namespace
 
 RobotTool::Result RobotTool::check(std::string_view path) {
@@ -119,7 +153,7 @@ RobotTool::Result RobotTool::check(std::string_view path, const RobotPartCatalog
     const CustomKranixManager::Loaded loaded = CustomKranixManager::loadCustomKranixRecord(path, catalogue);
     if (!loaded.ok())
         return {false, fmt::format("refused: {}", loaded.reason)};
-    return {true, summary(*loaded.record, catalogue, loaded.mended)};
+    return {true, summary(*loaded.record, catalogue, loaded.mended) + rebuilt(loaded.record)};
 }
 
 std::string RobotTool::summary(const CustomKranixRecord& r, const RobotPartCatalogue& catalogue,
@@ -145,6 +179,33 @@ std::string RobotTool::summary(const CustomKranixRecord& r, const RobotPartCatal
     out += fmt::format("AI functions in use: {}\n", aiUse(r));
     for (const std::string& line : mended)
         out += fmt::format("mended: {}\n", line);
+    return out;
+}
+
+std::string RobotTool::rebuilt(const std::shared_ptr<CustomKranixRecord>& record) {
+    std::optional<Engine> own;
+    if (!Engine::tryCurrent())
+        own.emplace();
+    registerContent();
+    if (!PrefabsManager::isDone())
+        PrefabsManager::buildTables();
+    GameObject* object = CustomKranixManager::createCustomKranix(record);
+    if (!object)
+        return "rebuilt: no, the base has no template\n";
+    CustomKranix& robot = *object->getComponent<CustomKranix>();
+    Tally asked(RobotPartCatalogue::standard());
+    for (const auto& [space, parts] : record->children)
+        asked.walk(parts);
+    std::map<int32_t, int> built;
+    for (const Handle<CustomKranixComponent>& part : robot.customKranixComponents)
+        ++built[part->prefabIndex];
+    std::string out =
+        fmt::format("rebuilt: {} of {} parts", robot.customKranixComponents.size(), asked.parts);
+    if (const std::string missing = leftOut(asked.perRow, built); !missing.empty())
+        out += fmt::format(" (left out, no template yet: {})", missing);
+    out +=
+        fmt::format("\ntotal mass: {}\nunit lists: {}\n", robot.computeAndGetTotalMass(), listSizes(robot));
+    Object::destroy(*object);
     return out;
 }
 

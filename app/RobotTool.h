@@ -3,14 +3,15 @@
 #include "robots/files/CustomKranixRecord.h"
 #include "robots/files/RobotPartCatalogue.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace kx {
 
-// `kranix robot check FILE`: reads a robot file as the game does, checks it whole and prints what
-// the record holds, or the precise reason the game refuses it.
+// `kranix robot check FILE`: reads a robot file as the game does, checks it whole, rebuilds it and
+// prints what the record holds and what was built of it, or the precise reason the game refuses it.
 class RobotTool {
 public:
     struct Result {
@@ -23,6 +24,9 @@ public:
     // What a checked record holds; mended lists what the check dropped or filled in.
     static std::string summary(const CustomKranixRecord& record, const RobotPartCatalogue& catalogue,
                                const std::vector<std::string>& mended);
+    // The record rebuilt into a unit in a scene of its own (the running engine's, else a new one),
+    // then taken away again: what was built of it, its total mass and its part lists.
+    static std::string rebuilt(const std::shared_ptr<CustomKranixRecord>& record);
 };
 
 } // namespace kx

@@ -80,20 +80,25 @@ protected:
 TEST_F(RobotCheck, PrintsWhatTheRecordHolds) {
     const RobotTool::Result result = RobotTool::check(save("Good", robot()));
     ASSERT_TRUE(result.ok) << result.text;
-    EXPECT_EQ(result.text, "base: 38 Units/CustomKranixBase\n"
-                           "health: 400\n"
-                           "price: 250\n"
-                           "main body mass: 12.5\n"
-                           "docking spaces used: 1\n"
-                           "parts: 6\n"
-                           "  200 CustomKranixComponents/Blocks/Blocks1/Block1: 2\n"
-                           "  202 CustomKranixComponents/Weapons/CustomKranixPlasmaGun1Blue: 2\n"
-                           "  204 CustomKranixComponents/Transformation Joints/Hinge1: 1\n"
-                           "  206 CustomKranixComponents/Shields/Shields1/Shield1: 1\n"
-                           "parts per kind: body 2, shield 1, weapon 2, joint 1\n"
-                           "weapon slots in use: 2 (1 weapons); 1 weapons in no slot\n"
-                           "transform slots in use: 5 (1 joints)\n"
-                           "AI functions in use: 2 (states 1, 4)\n");
+    EXPECT_EQ(result.text,
+              "base: 38 Units/CustomKranixBase\n"
+              "health: 400\n"
+              "price: 250\n"
+              "main body mass: 12.5\n"
+              "docking spaces used: 1\n"
+              "parts: 6\n"
+              "  200 CustomKranixComponents/Blocks/Blocks1/Block1: 2\n"
+              "  202 CustomKranixComponents/Weapons/CustomKranixPlasmaGun1Blue: 2\n"
+              "  204 CustomKranixComponents/Transformation Joints/Hinge1: 1\n"
+              "  206 CustomKranixComponents/Shields/Shields1/Shield1: 1\n"
+              "parts per kind: body 2, shield 1, weapon 2, joint 1\n"
+              "weapon slots in use: 2 (1 weapons); 1 weapons in no slot\n"
+              "transform slots in use: 5 (1 joints)\n"
+              "AI functions in use: 2 (states 1, 4)\n"
+              "rebuilt: 3 of 6 parts (left out, no template yet: 202 x2, 204 x1)\n"
+              "total mass: 12.5\n"
+              "unit lists: body 2, shield 1, limb 0, wheel 0, slotted weapons 0, slotted joints 0, "
+              "motion links 0\n");
 }
 
 TEST_F(RobotCheck, SaysWhatItLeftOut) {
@@ -145,6 +150,7 @@ TEST_F(RobotCheck, TheSampleRobotIsWholeAndThinks) {
     ASSERT_TRUE(result.ok) << result.text;
     EXPECT_EQ(result.text.find("mended"), std::string::npos) << result.text;
     EXPECT_NE(result.text.find("parts per kind: body 4, shield 1\n"), std::string::npos) << result.text;
+    EXPECT_NE(result.text.find("rebuilt: 5 of 5 parts\n"), std::string::npos) << result.text;
     EXPECT_NE(result.text.find(
                   "AI functions in use: 1 (state 1), 2 (state 1), 3 (state 1), 4 (states 1, 2), 5 (state 1)"),
               std::string::npos)
