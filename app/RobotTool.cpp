@@ -4,6 +4,9 @@
 #include "foundation/catalogue/PrefabsManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Screen.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
 #include "robots/core/CustomKranix.h"
 #include "robots/files/CustomKranixManager.h"
 #include "robots/parts/CustomKranixComponent.h"
@@ -17,6 +20,15 @@ namespace kx {
 namespace {
 
 constexpr int kSlotCount = 5;
+
+// The editor's stage as the preview sees it: a full-HD screen (the crop keeps its middle square),
+// the camera a few robot heights away in front and to the left, looking down at the robot's middle.
+constexpr int kPreviewWidth = 1920;
+constexpr int kPreviewHeight = 1080;
+constexpr Vector3 kPreviewEye{-3.5f, 3.0f, 5.0f};
+constexpr Vector3 kPreviewLookAt{0.0f, 0.8f, 0.0f};
+constexpr float kPreviewFieldOfView = 45.0f;
+const Color kPreviewBackground{0.78f, 0.82f, 0.86f, 1.0f};
 
 struct KindName {
     RobotPartKind kind;
@@ -207,6 +219,31 @@ std::string RobotTool::rebuilt(const std::shared_ptr<CustomKranixRecord>& record
         fmt::format("\ntotal mass: {}\nunit lists: {}\n", robot.computeAndGetTotalMass(), listSizes(robot));
     Object::destroy(*object);
     return out;
+}
+
+RobotTool::Result RobotTool::preview(std::string_view path, std::string_view picturePath) {
+    const CustomKranixManager::Loaded loaded = CustomKranixManager::loadCustomKranixRecord(path);
+    if (!loaded.ok())
+        return {false, fmt::format("refused: {}", loaded.reason)};
+    Engine engine;
+    registerContent();
+    if (!PrefabsManager::isDone())
+        PrefabsManager::buildTables();
+    if (!CustomKranixManager::createCustomKranix(loaded.record))
+        return {false, "the robot's base has no template"};
+    GameObject& eye = GameObject::create("PreviewCamera");
+    eye.setTag("MainCamera");
+    Camera& camera = eye.addComponent<Camera>();
+    camera.setFieldOfView(kPreviewFieldOfView);
+    camera.setBackgroundColor(kPreviewBackground);
+    eye.transform().setPosition(kPreviewEye);
+    eye.transform().lookAt(kPreviewLookAt);
+    Screen::setResolution(kPreviewWidth, kPreviewHeight);
+    engine.runFrame(0.0f);
+    const SerialResult<bool> written = CustomKranixManager::writePreviewPicture(picturePath);
+    if (!written)
+        return {false, written.error()};
+    return {true, fmt::format("preview picture written to {}\n", picturePath)};
 }
 
 } // namespace kx

@@ -27,6 +27,11 @@ public:
     // The record rebuilt into a unit in a scene of its own (the running engine's, else a new one),
     // then taken away again: what was built of it, its total mass and its part lists.
     static std::string rebuilt(const std::shared_ptr<CustomKranixRecord>& record);
+
+    // `kranix robot preview FILE PICTURE`: the robot rebuilt on the editor's stage in a scene of its
+    // own, seen from the front left as the editor shows it, captured and cropped as the editor's
+    // save does, and written safely as a JPEG (the sample robot's picture is made so at build time).
+    static Result preview(std::string_view path, std::string_view picturePath);
 };
 
 } // namespace kx

@@ -171,12 +171,18 @@ int main(int argc, char** argv) {
     writeCmd->add_option("JSON", jsonPath, "JSON in the form dump prints")->required();
     writeCmd->add_option("OUT", outPath, "record file to write")->required();
 
-    CLI::App* robot = app.add_subcommand("robot", "check robot files as the game reads them");
+    CLI::App* robot =
+        app.add_subcommand("robot", "check robot files as the game reads them, draw their previews");
     robot->require_subcommand(1);
     std::string robotPath;
     CLI::App* checkCmd = robot->add_subcommand(
         "check", "read and check a robot file and print what it holds, or why it is refused");
     checkCmd->add_option("FILE", robotPath, "robot file")->required();
+    std::string picturePath;
+    CLI::App* previewCmd =
+        robot->add_subcommand("preview", "draw a robot file's preview picture as the editor's save does");
+    previewCmd->add_option("FILE", robotPath, "robot file")->required();
+    previewCmd->add_option("PICTURE", picturePath, "the JPEG to write")->required();
 
     try {
         app.parse(argc, argv);
@@ -185,7 +191,8 @@ int main(int argc, char** argv) {
     }
 
     if (robot->parsed()) {
-        const auto result = kx::RobotTool::check(robotPath);
+        const auto result = previewCmd->parsed() ? kx::RobotTool::preview(robotPath, picturePath)
+                                                 : kx::RobotTool::check(robotPath);
         if (!result.ok) {
             complain("kranix robot: {}\n", result.text);
             return finish(1);

@@ -2,6 +2,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/io/FileSystem.h"
+#include "platform/render/Jpeg.h"
 #include "platform/serialization/RecordJson.h"
 #include "platform/serialization/RecordStream.h"
 #include "robots/files/CustomKranixManager.h"
@@ -12,7 +13,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace kx {
 namespace {
@@ -136,6 +139,35 @@ TEST_F(RobotCheck, RefusesDamagedFilesWithTheReason) {
         EXPECT_EQ(result.text.rfind("refused: ", 0), 0u) << result.text;
         EXPECT_NE(result.text.find(c.reason), std::string::npos) << result.text;
     }
+}
+
+// The preview is the editor's crop of a full-HD screen, with the robot in the middle of it: most
+// of the picture's middle differs from the stage's background, its corners do not.
+TEST_F(RobotCheck, PreviewPictureShowsTheRobotInTheMiddle) {
+    const std::string picture = (dir_ / "Good-IMEG.jpg").string();
+    const RobotTool::Result result = RobotTool::preview(save("Good", robot()), picture);
+    ASSERT_TRUE(result.ok) << result.text;
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(FileSystem::readAllBytes(picture, bytes));
+    const std::optional<Image> image = decodeJpeg(bytes);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width, 730);
+    EXPECT_EQ(image->height, 734);
+    auto differs = [&](int x0, int y0, int size) {
+        int count = 0;
+        const uint8_t* corner = &image->rgb[0];
+        for (int y = y0; y < y0 + size; ++y)
+            for (int x = x0; x < x0 + size; ++x) {
+                const uint8_t* p = &image->rgb[(static_cast<size_t>(y) * image->width + x) * 3];
+                count +=
+                    std::abs(p[0] - corner[0]) + std::abs(p[1] - corner[1]) + std::abs(p[2] - corner[2]) > 30;
+            }
+        return static_cast<float>(count) / static_cast<float>(size * size);
+    };
+    EXPECT_GT(differs(image->width / 2 - 50, image->height / 2 - 50, 100), 0.5f);
+    EXPECT_LT(differs(image->width - 60, image->height - 60, 50), 0.05f);
+
+    EXPECT_FALSE(RobotTool::preview((dir_ / "Missing").string(), picture).ok);
 }
 
 // The sample robot's readable source, beside the data folder the tests are given.
