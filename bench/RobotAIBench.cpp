@@ -1,4 +1,11 @@
+#include "content/Content.h"
+#include "foundation/catalogue/PrefabIndex.h"
+#include "foundation/catalogue/PrefabsManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "robots/ai/AIProgramInterpreter.h"
+#include "robots/core/CustomKranix.h"
+#include "robots/files/CustomKranixManager.h"
 #include "tests/robots/ai/AITestPrograms.h"
 #include "tests/robots/ai/FakeAIRobot.h"
 
@@ -24,9 +31,9 @@ constexpr double frameBudgetSeconds = 0.002;
 
 // A full program: every state of every function holds three statements that fight, steer and
 // move on to the next state after a while, so the ticks walk all the states.
-void writeFullProgram(FakeAIRobot& robot) {
+void writeFullProgram(std::vector<std::shared_ptr<CustomKranixAIFunction>>& functions) {
     for (int f = 0; f < AIProgramInterpreter::functionCount; ++f) {
-        CustomKranixAIFunction& function = *robot.functions[static_cast<size_t>(f)];
+        CustomKranixAIFunction& function = *functions[static_cast<size_t>(f)];
         for (int s = 0; s < statesPerFunction; ++s) {
             addStatement(function, s, {cond(C::ENEMY_VISIBLE), cond(C::ENEMY_DISTANCE, {0, 20 + s})},
                          {act(A::MOVE_TO_ENEMY_PATHFINDING), act(A::FIRE_WEAPON_GROUP, {1 + f})});
@@ -41,7 +48,7 @@ void writeFullProgram(FakeAIRobot& robot) {
 
 std::unique_ptr<FakeAIRobot> makeRobot(int i) {
     auto robot = std::make_unique<FakeAIRobot>(static_cast<uint32_t>(i + 1));
-    writeFullProgram(*robot);
+    writeFullProgram(robot->functions);
     const auto d = static_cast<float>(5 + i);
     robot->enemy =
         AIEnemyView{.position = {0, 0, d}, .firstTargetPoint = {0, 1, d}, .pointCanStandOn = {0, 0, d}};
@@ -80,6 +87,51 @@ void BM_RobotAITick(benchmark::State& state) {
 }
 
 BENCHMARK(BM_RobotAITick)->Unit(benchmark::kMicrosecond);
+
+// Two teams of ten rebuilt robots on the editor's base, 20 apart, each with a full program,
+// woken and looking at each other: one AI tick of all of them per iteration, through the robot
+// itself (its perception, body, slots and orders) rather than a fake.
+CustomKranix& liveRobot(int i) {
+    auto record = std::make_shared<CustomKranixRecord>();
+    record->setPrefabIndex(PrefabIndex::CUSTOM_KRANIX_BASE);
+    const float side = static_cast<float>(i % 2) * 20.0f;
+    record->setPos(static_cast<float>(i / 2) * 3.0f, 0.5f, side);
+    record->setQuaternion(Quaternion::identity());
+    record->setInitHealth(400.0f);
+    record->setMainBodyMass(20.0f);
+    record->totalMass = 20.0f;
+    for (int f = 0; f < AIProgramInterpreter::functionCount; ++f)
+        record->aiFunctions.push_back(std::make_shared<CustomKranixAIFunction>());
+    writeFullProgram(record->aiFunctions);
+    CustomKranix& robot = *CustomKranixManager::createCustomKranix(record)->getComponent<CustomKranix>();
+    robot.init(i % 2, 1.0f, 1.0f, 30.0f, 60.0f, 0.0f, 0.0f, 0.0f, AIMode::GUARD);
+    return robot;
+}
+
+void BM_RobotAITickLive(benchmark::State& state) {
+    Engine engine;
+    registerContent();
+    PrefabsManager::buildTables();
+    Bot::clearRepo();
+    std::vector<CustomKranix*> robots;
+    for (int i = 0; i < robotCount; ++i)
+        robots.push_back(&liveRobot(i));
+    engine.runFrame(frameSeconds);
+    for (CustomKranix* robot : robots)
+        robot->activateForBattleImmediate();
+    for (int frame = 0; frame < 30; ++frame)
+        engine.runFrame(frameSeconds);
+    const auto begin = std::chrono::steady_clock::now();
+    for (auto _ : state)
+        for (CustomKranix* robot : robots)
+            robot->AIProcessing();
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - begin;
+    state.counters["robots"] = robotCount;
+    state.counters["frame_percent"] =
+        elapsed.count() / static_cast<double>(state.iterations()) / frameBudgetSeconds * 100.0;
+}
+
+BENCHMARK(BM_RobotAITickLive)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace kx
