@@ -6,6 +6,8 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "units/core/GroundBot.h"
+#include "units/core/PresetBot.h"
 
 namespace kx {
 
@@ -34,10 +36,6 @@ const Vector3 NO_DESTINATION = {1000.0f, 1000.0f, 1000.0f};
 
 float now() {
     return Time::timeSinceLevelLoad();
-}
-
-void lookAtLevel(Transform& t, const Vector3& target) {
-    t.lookAt({target.x, t.position().y, target.z});
 }
 
 bool driveKeyHeld() {
@@ -157,7 +155,7 @@ void GroundCustomKranix::decideRanged(const Bot& enemy) {
         return;
     }
     if (Transform* ref = dirRef.get())
-        lookAtLevel(*ref, enemy.getPos());
+        GroundBot::lookAtLevel(*ref, enemy.getPos());
     const float distance = Vector3::distance(getPos(), enemy.getPos());
     if (distance > shootingRange - RANGE_MARGIN)
         approach(enemy.getPos(), REPLAN, REPOSITION);
@@ -225,8 +223,7 @@ void GroundCustomKranix::controlProcessingExtra(const Camera& mainCamera, const 
 }
 
 void GroundCustomKranix::setVroom(const char* animatorState) {
-    if (Animator* animator = vroomAnimator.get(); animator && !animator->isCurrentState(animatorState))
-        animator->play(animatorState);
+    PresetBot::playUnlessCurrent(vroomAnimator.get(), animatorState);
 }
 
 } // namespace kx

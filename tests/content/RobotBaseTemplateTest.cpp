@@ -15,6 +15,8 @@
 #include "units/perception/EnemyDetector.h"
 #include "units/perception/TargetPoints.h"
 
+#include "tests/robots/core/RobotTestKit.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,17 +41,8 @@ using Spec = RobotBaseTemplates::Spec;
 // robot's balancing and steering controllers with the forces customKranixInit gave it: what the
 // base's inertia must keep settling.
 template <typename Base>
-class Balanced : public Base {
+class Balanced : public WithoutBattleHooks<Base> {
 public:
-    void controlProcessing(Camera&, Transform&) override {}
-    void moveCommand(const Vector3&) override {}
-    void attackCommand(Bot*) override {}
-    void killExtra() override {}
-    void AIProcessing() override {}
-    void updateExtra() override {}
-    void activateForBattleExtra() override {}
-    void takeControlExtra() override {}
-    void releaseControlExtra() override {}
     void fixedUpdateExtra() override {
         this->balancingUpright(this->balancingForce, this->balancingForce, this->balancingSpeed,
                                this->balancingSpeed);

@@ -11,6 +11,8 @@ class ControlMenu;
 // patrols by its AI mode: the unit type calls idleMotion from its AI while it has no target.
 class GroundBot : public Bot {
 public:
+    // Turns t about the vertical to face target, as if the target stood at t's own height.
+    static void lookAtLevel(Transform& t, const Vector3& target);
     // A patrol alternates rests and walks toward a point 5 to 10 units away on each horizontal
     // axis; a walk ends within 1 unit of it or after 10 s.
     static constexpr float FIRST_REST_MIN = 1.0f;
@@ -59,8 +61,6 @@ protected:
     Bot* closestEnemy() const;
     // An attack order: the eyes keep to this enemy.
     void overrideEnemy(Bot* enemy);
-    // Turns t about the vertical to face target, as if the target stood at t's own height.
-    static void lookAtLevel(Transform& t, const Vector3& target);
     // Direct control: the motion target ahead of the main body by the pad's motion.
     void steerFromPad(const ControlMenu& menu);
 

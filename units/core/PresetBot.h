@@ -18,6 +18,8 @@ class Transform;
 // and direct control both step. Each unit type gives the machine its times and its gates.
 class PresetBot : public GroundBot {
 public:
+    // A state on layer 0, unless it already is the current one.
+    static void playUnlessCurrent(Animator* animator, const char* state);
     // Where shots at a unit go: its first target point.
     static Transform* aimPoint(const Bot& unit);
     // The approach stops this near, or this far inside the shooting range, and re-plans its path
@@ -119,8 +121,6 @@ protected:
 
     // How far ahead of a unit to aim, for a shot whose way to it is distance long.
     static Vector3 leadOffset(const Bot& unit, float distance);
-    // A state on layer 0, unless it already is the current one.
-    static void playUnlessCurrent(Animator* animator, const char* state);
 };
 
 } // namespace kx

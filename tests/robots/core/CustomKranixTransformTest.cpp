@@ -11,6 +11,8 @@
 #include "robots/files/TransformSoundRepo.h"
 #include "robots/joints/TransformationJointComponent.h"
 
+#include "tests/robots/core/RobotTestKit.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -51,19 +53,7 @@ private:
 };
 
 // A robot with every battle hook idle: only the transformations act.
-class TransformRobot : public CustomKranix {
-public:
-    void controlProcessing(Camera&, Transform&) override {}
-    void moveCommand(const Vector3&) override {}
-    void attackCommand(Bot*) override {}
-    void killExtra() override {}
-    void AIProcessing() override {}
-    void updateExtra() override {}
-    void fixedUpdateExtra() override {}
-    void activateForBattleExtra() override {}
-    void takeControlExtra() override {}
-    void releaseControlExtra() override {}
-};
+using TransformRobot = IdleRobot<CustomKranix>;
 
 struct JointTimes {
     float transformTime = 0.0f;

@@ -38,6 +38,28 @@ using TestMotionPart = StubPart<CustomKranixMotionComponent>; // a thruster's pl
 using TestLimb = StubPart<CustomKranixLimbComponent>;
 using TestWheel = StubPart<CustomKranixWheelComponent>;
 
+// A robot whose frame, AI, order and control hooks do nothing, for tests of one behaviour alone;
+// its physics step stays its own.
+template <typename Base>
+class WithoutBattleHooks : public Base {
+public:
+    void controlProcessing(Camera&, Transform&) override {}
+    void moveCommand(const Vector3&) override {}
+    void attackCommand(Bot*) override {}
+    void killExtra() override {}
+    void AIProcessing() override {}
+    void updateExtra() override {}
+    void activateForBattleExtra() override {}
+    void takeControlExtra() override {}
+    void releaseControlExtra() override {}
+};
+// The same without its physics step either.
+template <typename Base>
+class IdleRobot : public WithoutBattleHooks<Base> {
+public:
+    void fixedUpdateExtra() override {}
+};
+
 // The robot kinds as the game has them.
 using TestRobot = CustomKranix;
 using TestBox = ABox;

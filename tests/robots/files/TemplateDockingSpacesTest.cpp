@@ -11,6 +11,8 @@
 #include "robots/files/RobotPartCatalogue.h"
 #include "robots/parts/CustomKranixBodyComponent.h"
 
+#include "tests/robots/core/RobotTestKit.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,19 +26,7 @@ using namespace fixtures;
 using Validator = CustomKranixRecordValidator;
 
 // A robot with the hooks of its battle behaviour as no-ops: only its docking spaces are read.
-class DockingRobot : public CustomKranix {
-public:
-    void controlProcessing(Camera&, Transform&) override {}
-    void moveCommand(const Vector3&) override {}
-    void attackCommand(Bot*) override {}
-    void killExtra() override {}
-    void AIProcessing() override {}
-    void updateExtra() override {}
-    void fixedUpdateExtra() override {}
-    void activateForBattleExtra() override {}
-    void takeControlExtra() override {}
-    void releaseControlExtra() override {}
-};
+using DockingRobot = test::IdleRobot<CustomKranix>;
 
 // Rows of a base and a block that the other robot file tests leave without templates.
 constexpr int32_t BOX_BASE = PrefabIndex::KRANIX_BASE2;
