@@ -18,7 +18,7 @@ declare -A target_options=([record-json]=-dict=fuzz/json.dict)
 
 # The record classes of the four kinds and what they stand on; nothing of the engine beyond that.
 sources=(platform/serialization/*.cpp platform/base/*.cpp platform/io/FileSystem.cpp platform/math/*.cpp
-  platform/core/Time.cpp robots/files/CustomKranixRecord.cpp robots/files/CustomKranixComponentRecord.cpp
+  platform/core/Time.cpp platform/core/Handle.cpp robots/files/CustomKranixRecord.cpp robots/files/CustomKranixComponentRecord.cpp
   robots/files/TransformSound.cpp robots/ai/CustomKranixAI{Function,State,LogicStatement,Condition,Action}.cpp sandbox/Map.cpp
   sandbox/BuildingPrefab.cpp foundation/progress/ShopRegistry.cpp app/RecordTool.cpp)
 flags=(-std=c++20 -O1 -g -I. -fno-omit-frame-pointer -fsanitize=address,undefined

@@ -6,14 +6,6 @@
 
 namespace kx {
 
-void HandleBase::trackSlow() {
-    cloning_->handles_.insert(this);
-}
-
-void HandleBase::untrackSlow() {
-    cloning_->handles_.erase(this);
-}
-
 std::unique_ptr<GameObject> CloneContext::cloneTree(const GameObject& original) {
     CloneContext context;
     context.copies_.reserve(256);
