@@ -1,6 +1,7 @@
 #include "robots/joints/TransformationJointScaler.h"
 
 #include "platform/core/Transform.h"
+#include "robots/files/TransformationJointValues.h"
 
 namespace kx {
 
@@ -9,6 +10,29 @@ std::optional<float> TransformationJointScaler::movingPartFactor() const {
     if (!part)
         return std::nullopt;
     return part->localScale().x;
+}
+
+void TransformationJointScaler::initExtra(const std::string&, const std::string& value,
+                                          float detransformAnimTime_, float transformAnimTime_, Bot*) {
+    const std::optional<float> s = TransformationJointValues::number(value);
+    if (!s)
+        return;
+    scale = *s;
+    transformDelta = (*s - REST_SCALE) / transformAnimTime_;
+    detransformDelta = (*s - REST_SCALE) / detransformAnimTime_;
+    applyCurrentPose();
+}
+
+void TransformationJointScaler::update() {
+    const float c = poseAfterFrame(currentScale, REST_SCALE, scale, transformDelta, detransformDelta);
+    if (c != currentScale)
+        setScale(c);
+}
+
+void TransformationJointScaler::setScale(float factor) {
+    currentScale = factor;
+    if (Transform* part = movingPart.get())
+        part->setLocalScale({factor, factor, factor});
 }
 
 } // namespace kx

@@ -14,16 +14,28 @@ class Transform;
 // takes the moving part's current factor back out of their size.
 class TransformationJointScaler : public TransformationJointComponent {
 public:
+    static constexpr float REST_SCALE = 1.0f;
+
     Handle<Transform> movingPart; // set in the template; at rest its local scale is 1
     float scale = 0.0f;           // the factor of the transformed pose
-    float currentScale = 1.0f;
+    float currentScale = REST_SCALE;
+    float transformDelta = 0.0f; // factor per second
+    float detransformDelta = 0.0f;
 
     // The moving part's local x scale now; none without a moving part.
     std::optional<float> movingPartFactor() const;
 
     void startExtra() override {}
-    void copyProps(CustomKranixComponent&) override {}
-    void kill() override {}
+    void update() override;
+    void doTransformImmediate() override { setScale(scale); }
+    void doDetransformImmediate() override { setScale(REST_SCALE); }
+
+protected:
+    void initExtra(const std::string& mass, const std::string& transformationValue, float detransformAnimTime,
+                   float transformAnimTime, Bot* bot) override;
+
+private:
+    void setScale(float factor);
 };
 
 } // namespace kx

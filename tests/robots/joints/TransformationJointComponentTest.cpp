@@ -1,0 +1,182 @@
+#include "tests/robots/joints/JointTestKit.h"
+
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/ConfigurableJoint.h"
+#include "platform/physics/Rigidbody.h"
+#include "robots/joints/TransformationJointRotator.h"
+#include "robots/joints/TransformationJointSlider.h"
+#include "units/core/BotDamageTaker.h"
+
+#include <algorithm>
+
+namespace kx::test {
+namespace {
+
+using JointBase = JointFixture;
+
+template <typename T>
+long countIn(const std::vector<Handle<T>>& list, const void* item) {
+    return std::count_if(list.begin(), list.end(), [item](const Handle<T>& h) { return h.get() == item; });
+}
+
+TEST_F(JointBase, InitStoresTheValuesAndHandsTheRobotToEveryDamageTaker) {
+    auto& joint = addJoint<TransformationJointRotator>();
+    for (const char* name : {"Hit1", "Hit2"})
+        joint.damageTakers.emplace_back(
+            GameObject::create(name, joint.gameObject()).addComponent<BotDamageTaker>());
+    initJoint(joint,
+              {.slot = 3,
+               .mass = "12.5",
+               .value = "0+45",
+               .detransformAnimTime = 0.5f,
+               .transformAnimTime = 2.0f,
+               .detransformTime = 0.25f,
+               .transformTime = 0.125f},
+              robot);
+    EXPECT_EQ(joint.getTransformSlot(), 3);
+    EXPECT_EQ(joint.getMass(), "12.5");
+    EXPECT_EQ(joint.getTransformationValue(), "0+45");
+    EXPECT_EQ(std::vector<float>({joint.getDetransformAnimTime(), joint.getTransformAnimTime(),
+                                  joint.getDetransformTime(), joint.getTransformTime()}),
+              std::vector<float>({0.5f, 2.0f, 0.25f, 0.125f}));
+    EXPECT_EQ(joint.getBot(), robot);
+    for (const auto& taker : joint.damageTakers)
+        EXPECT_EQ(taker->bot.get(), robot);
+    EXPECT_EQ(joint.rotationAngle, 45.0f);
+    EXPECT_EQ(joint.transformDelta, 22.5f);
+    EXPECT_EQ(joint.detransformDelta, 90.0f);
+}
+
+TEST_F(JointBase, CopyPropsTakesATwinsValuesRobotAndPoseAndIgnoresOtherParts) {
+    auto& twin = addJoint<TransformationJointRotator>("Twin");
+    auto& copy = addJoint<TransformationJointRotator>("Copy");
+    initJoint(twin, {.slot = 2, .mass = "3", .value = "0-30", .transformTime = 1.5f}, robot);
+    copy.copyProps(twin);
+    EXPECT_EQ(copy.getTransformSlot(), 2);
+    EXPECT_EQ(copy.getMass(), "3");
+    EXPECT_EQ(copy.getTransformationValue(), "0-30");
+    EXPECT_EQ(copy.getTransformTime(), 1.5f);
+    EXPECT_EQ(copy.getBot(), robot);
+    EXPECT_EQ(copy.rotationAngle, -30.0f);
+
+    auto& slider = addJoint<TransformationJointSlider>("Slider");
+    initJoint(slider, {.value = "1"}, robot);
+    copy.copyProps(slider); // same family, other kind: the values come across
+    EXPECT_EQ(copy.getTransformationValue(), "1");
+    EXPECT_EQ(copy.rotationAngle, 1.0f);
+}
+
+TEST_F(JointBase, TheBattleSwitchesOffTheJointsOwnCollidersOnly) {
+    auto& joint = addJoint<TransformationJointRotator>();
+    auto& own = joint.gameObject().addComponent<BoxCollider>();
+    joint.colliders.emplace_back(own);
+    auto& onMovingPart = movingChild(joint).gameObject().addComponent<BoxCollider>();
+    settle();
+    joint.initForBattle();
+    EXPECT_FALSE(own.enabled());
+    EXPECT_TRUE(onMovingPart.enabled());
+}
+
+TEST_F(JointBase, AtDeathTheJointFallsOffAsALooseBody) {
+    auto& plain = addJoint<TransformationJointRotator>("Plain");
+    auto& held = addJoint<TransformationJointRotator>("Held");
+    held.gameObject().addComponent<Rigidbody>().setKinematic(true);
+    for (TransformationJointRotator* joint : {&plain, &held}) {
+        joint->kill();
+        const std::vector<Rigidbody*> bodies = joint->gameObject().getComponents<Rigidbody>();
+        ASSERT_EQ(bodies.size(), 1u);
+        EXPECT_FALSE(bodies[0]->isKinematic());
+    }
+}
+
+// A physical rotator's moving part hangs on a configurable joint to the robot's body.
+class PhysicalJoints : public JointFixture {
+protected:
+    TransformationJointRotator& physicalRotator() {
+        auto& joint = addJoint<TransformationJointRotator>("Rotator");
+        joint.physical = true;
+        GameObject& moving = movingChild(joint).gameObject();
+        joint.movingPart = Handle<Transform>(moving.transform());
+        joint.rgBody = Handle<Rigidbody>(moving.addComponent<Rigidbody>());
+        joint.rgBody->setKinematic(true);
+        joint.connectingJoint = Handle<ConfigurableJoint>(moving.addComponent<ConfigurableJoint>());
+        return joint;
+    }
+    TransformationJointSlider& physicalSlider() {
+        auto& joint = addJoint<TransformationJointSlider>("Slider");
+        joint.physical = true;
+        GameObject& base = GameObject::create("Base", joint.gameObject());
+        GameObject& moving = GameObject::create("MovingBody", base);
+        joint.movingPart = Handle<Transform>(moving.transform());
+        joint.baseBody = Handle<Rigidbody>(base.addComponent<Rigidbody>());
+        joint.movingPartBody = Handle<Rigidbody>(moving.addComponent<Rigidbody>());
+        for (Rigidbody* body : {joint.baseBody.get(), joint.movingPartBody.get()})
+            body->setKinematic(true);
+        joint.baseJoint = Handle<ConfigurableJoint>(base.addComponent<ConfigurableJoint>());
+        joint.movingPartJoint = Handle<ConfigurableJoint>(moving.addComponent<ConfigurableJoint>());
+        return joint;
+    }
+};
+
+TEST_F(PhysicalJoints, ARotatorsMassSetsItsBodyAndDriveAndBothAreListedOnceWithTheRobot) {
+    auto& joint = physicalRotator();
+    initJoint(joint, {.mass = "10", .value = "0+90"}, robot);
+    joint.reInit();
+    EXPECT_EQ(joint.rgBody->mass(), 10.0f);
+    EXPECT_EQ(joint.connectingJoint->connectedBody(), robot->getComponent<Rigidbody>());
+    for (const JointDrive& drive :
+         {joint.connectingJoint->angularXDrive(), joint.connectingJoint->angularYZDrive()}) {
+        EXPECT_EQ(drive.positionSpring, 1000000.0f);
+        EXPECT_EQ(drive.positionDamper, 10000.0f);
+        EXPECT_EQ(drive.maximumForce, 100000000.0f);
+    }
+    EXPECT_EQ(countIn(robot->rgBodies, joint.rgBody.get()), 1);
+    EXPECT_EQ(countIn(robot->joints, joint.connectingJoint.get()), 1);
+    EXPECT_EQ(joint.rotationAngle, 90.0f);
+
+    joint.activateRgBody();
+    EXPECT_FALSE(joint.rgBody->isKinematic());
+}
+
+TEST_F(PhysicalJoints, ASliderSplitsItsMassBetweenItsBodiesAndSetsTheLimitSpring) {
+    auto& joint = physicalSlider();
+    initJoint(joint, {.mass = "10", .value = "1_5"}, robot);
+    joint.reInit();
+    EXPECT_EQ(joint.baseBody->mass(), 5.0f);
+    EXPECT_EQ(joint.movingPartBody->mass(), 5.0f);
+    EXPECT_EQ(joint.movingPartJoint->linearLimitSpring().spring, 500000.0f);
+    EXPECT_EQ(joint.movingPartJoint->linearLimitSpring().damper, 500.0f);
+    EXPECT_EQ(joint.baseJoint->connectedBody(), robot->getComponent<Rigidbody>());
+    for (Rigidbody* body : {joint.baseBody.get(), joint.movingPartBody.get()})
+        EXPECT_EQ(countIn(robot->rgBodies, body), 1);
+    for (ConfigurableJoint* j : {joint.baseJoint.get(), joint.movingPartJoint.get()})
+        EXPECT_EQ(countIn(robot->joints, j), 1);
+    EXPECT_EQ(joint.distance, 1.5f);
+
+    joint.activateRgBody();
+    EXPECT_FALSE(joint.baseBody->isKinematic());
+    EXPECT_FALSE(joint.movingPartBody->isKinematic());
+}
+
+// A mass that is no number stops the set-up before the target is read.
+TEST_F(PhysicalJoints, AMassThatDoesNotParseStopsTheSetUp) {
+    auto& rotator = physicalRotator();
+    auto& slider = physicalSlider();
+    initJoint(rotator, {.mass = "heavy", .value = "0+90"}, robot);
+    initJoint(slider, {.mass = "", .value = "1"}, robot);
+    EXPECT_EQ(rotator.rotationAngle, 0.0f);
+    EXPECT_EQ(slider.distance, 0.0f);
+    EXPECT_EQ(countIn(robot->rgBodies, rotator.rgBody.get()), 0);
+    EXPECT_EQ(countIn(robot->rgBodies, slider.baseBody.get()), 0);
+}
+
+// A plain rotator never reads its mass text.
+TEST_F(PhysicalJoints, APlainJointIgnoresTheMass) {
+    auto& joint = addJoint<TransformationJointRotator>();
+    joint.movingPart = Handle<Transform>(movingChild(joint));
+    initJoint(joint, {.mass = "", .value = "0+60"}, robot);
+    EXPECT_EQ(joint.rotationAngle, 60.0f);
+}
+
+} // namespace
+} // namespace kx::test
