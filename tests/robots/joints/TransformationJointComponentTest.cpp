@@ -8,6 +8,7 @@
 #include "units/core/BotDamageTaker.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kx::test {
 namespace {
@@ -156,6 +157,28 @@ TEST_F(PhysicalJoints, ASliderSplitsItsMassBetweenItsBodiesAndSetsTheLimitSpring
     joint.activateRgBody();
     EXPECT_FALSE(joint.baseBody->isKinematic());
     EXPECT_FALSE(joint.movingPartBody->isKinematic());
+}
+
+// Stiff drives on a heavy part, turned for a while with gravity on: the body stays on its joint.
+TEST_F(PhysicalJoints, AHeavyActivatedRotatorStaysOnItsJointWhileItTurns) {
+    auto& joint = physicalRotator();
+    joint.movingPart->gameObject().addComponent<BoxCollider>();
+    ConfigurableJoint& hinge = *joint.connectingJoint;
+    for (void (ConfigurableJoint::*lock)(JointMotion) :
+         {&ConfigurableJoint::setXMotion, &ConfigurableJoint::setYMotion, &ConfigurableJoint::setZMotion})
+        (hinge.*lock)(JointMotion::Locked);
+    initJoint(joint, {.mass = "50", .value = "0+90"}, robot);
+    settle();
+    const Vector3 start = joint.movingPart->position();
+    joint.activateRgBody();
+    joint.doTransform();
+    for (int n = 0; n < 64; ++n) {
+        frame();
+        const Vector3 at = joint.movingPart->position();
+        ASSERT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z)) << "frame " << n;
+        ASSERT_LT(Vector3::distance(at, start), 0.5f) << "frame " << n;
+    }
+    EXPECT_EQ(joint.currentAngle, 90.0f);
 }
 
 // A mass that is no number stops the set-up before the target is read.
