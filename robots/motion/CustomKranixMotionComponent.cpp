@@ -54,17 +54,6 @@ void CustomKranixMotionComponent::copyProps(CustomKranixComponent& other) {
     copyPropsExtra(*twin);
 }
 
-int CustomKranixMotionComponent::getAction(int n) const {
-    if (n < 1 || n > ACTION_COUNT)
-        return NO_MOTION;
-    return *links()[static_cast<size_t>(n - 1)];
-}
-
-void CustomKranixMotionComponent::setAction(int n, int motion) {
-    if (n >= 1 && n <= ACTION_COUNT)
-        *links()[static_cast<size_t>(n - 1)] = motion;
-}
-
 void CustomKranixMotionComponent::update() {
     dispatch(&CustomKranixMotionComponent::idleExecute, FRAME_ACTIONS);
 }

@@ -48,9 +48,6 @@ public:
     // The links of another motion part (any other part gives nothing), then the kind's values.
     void copyProps(CustomKranixComponent& other) override;
 
-    int getAction(int n) const;
-    void setAction(int n, int motion);
-
     void update() override;
     void fixedUpdate() override;
 
@@ -80,7 +77,6 @@ private:
     void dispatch(Operation idle, const Operations& actions);
 
     std::array<int*, ACTION_COUNT> links() { return {&action1, &action2, &action3, &action4}; }
-    std::array<const int*, ACTION_COUNT> links() const { return {&action1, &action2, &action3, &action4}; }
     std::array<bool*, ACTION_COUNT> states() {
         return {&action1State, &action2State, &action3State, &action4State};
     }

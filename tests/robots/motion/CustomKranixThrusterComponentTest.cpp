@@ -2,11 +2,13 @@
 
 #include "foundation/core/Utils.h"
 #include "platform/math/Quaternion.h"
+#include "platform/physics/Physics.h"
 #include "tests/robots/motion/MotionTestScene.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <vector>
 
 namespace kx::test {
 namespace {
@@ -102,6 +104,37 @@ TEST_F(ThrusterTest, CopyPropsTakesTheLinksAndThrusts) {
     EXPECT_EQ(thruster.action2, 7);
     EXPECT_EQ((std::array<float, 4>{thruster.thrust1, thruster.thrust2, thruster.thrust3, thruster.thrust4}),
               (std::array<float, 4>{1.5f, 0.0f, 0.0f, 4.5f}));
+}
+
+// A falling body with a downward-pushing jet under each corner, each thrusting a quarter of its
+// weight, as a hover robot: it neither sinks nor tips.
+TEST(ThrusterHoverTest, FourJetsCarryingTheWeightHoldTheBodyStill) {
+    MotionScene scene;
+    Rigidbody& robot = MotionScene::freeBody("hover robot", MASS, Vector3::one() * INERTIA);
+    robot.setUseGravity(true);
+    const float quarterWeight = MASS * -Physics::gravity().y / 4.0f;
+    std::vector<CustomKranixThrusterComponent*> jets;
+    for (const Vector3 corner :
+         {Vector3{1, 0, 1}, Vector3{-1, 0, 1}, Vector3{1, 0, -1}, Vector3{-1, 0, -1}}) {
+        GameObject& jet = GameObject::create("jet", robot.gameObject());
+        jet.transform().setLocalPosition(corner);
+        // Pushing the air down lifts the robot: the thrust axis points up.
+        jet.transform().setLocalRotation(Quaternion::fromToRotation(Vector3::forward(), Vector3::up()));
+        auto& thruster = jet.addComponent<CustomKranixThrusterComponent>();
+        thruster.thrustDirection = Handle<Transform>(jet.transform());
+        thruster.action1 = 1;
+        thruster.thrust1 = quarterWeight;
+        thruster.init(nullptr);
+        jets.push_back(&thruster);
+    }
+    for (int i = 0; i < 100; ++i) {
+        for (CustomKranixThrusterComponent* jet : jets)
+            jet->setActionStates(1);
+        scene.frame();
+    }
+    EXPECT_NEAR(robot.transform().position().y, 0.0f, 1e-3f);
+    EXPECT_NEAR(robot.velocity().magnitude(), 0.0f, 1e-3f);
+    EXPECT_NEAR(robot.angularVelocity().magnitude(), 0.0f, 1e-3f);
 }
 
 } // namespace

@@ -77,7 +77,10 @@ TEST_P(WheelLayoutTest, SetUpHingesTheWheelToTheRobotAndJoinsItsLists) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, WheelLayoutTest,
-                         ::testing::Values(Layout::PartOnTyre, Layout::PartAboveTyre));
+                         ::testing::Values(Layout::PartOnTyre, Layout::PartAboveTyre),
+                         [](const ::testing::TestParamInfo<Layout>& param) {
+                             return param.param == Layout::PartOnTyre ? "PartOnTyre" : "PartAboveTyre";
+                         });
 
 struct MotorCase {
     const char* name;
