@@ -1,6 +1,23 @@
 #include "robots/motion/CustomKranixMotionComponent.h"
 
+#include "units/core/Bot.h"
+#include "units/core/BotDamageTaker.h"
+
 namespace kx {
+
+const CustomKranixMotionComponent::Operations CustomKranixMotionComponent::FRAME_ACTIONS = {
+    &CustomKranixMotionComponent::action1Execute, &CustomKranixMotionComponent::action2Execute,
+    &CustomKranixMotionComponent::action3Execute, &CustomKranixMotionComponent::action4Execute};
+const CustomKranixMotionComponent::Operations CustomKranixMotionComponent::STEP_ACTIONS = {
+    &CustomKranixMotionComponent::action1ExecutePhysics, &CustomKranixMotionComponent::action2ExecutePhysics,
+    &CustomKranixMotionComponent::action3ExecutePhysics, &CustomKranixMotionComponent::action4ExecutePhysics};
+
+void CustomKranixMotionComponent::init(Bot* bot) {
+    for (const Handle<BotDamageTaker>& marker : damageTakers)
+        if (BotDamageTaker* taker = marker.get())
+            taker->bot = Handle<Bot>(bot);
+    initExtra(bot);
+}
 
 bool CustomKranixMotionComponent::isActionLinked(int n) const {
     if (n < FIRST_MOTION || n > LAST_MOTION)
@@ -24,6 +41,36 @@ void CustomKranixMotionComponent::setActionStates(int n) {
             return;
         }
     }
+}
+
+void CustomKranixMotionComponent::copyProps(CustomKranixComponent& other) {
+    auto* twin = dynamic_cast<CustomKranixMotionComponent*>(&other);
+    if (!twin)
+        return;
+    const auto from = twin->links();
+    const auto to = links();
+    for (int i = 0; i < ACTION_COUNT; ++i)
+        *to[i] = *from[i];
+    copyPropsExtra(*twin);
+}
+
+void CustomKranixMotionComponent::update() {
+    dispatch(&CustomKranixMotionComponent::idleExecute, FRAME_ACTIONS);
+}
+
+void CustomKranixMotionComponent::fixedUpdate() {
+    dispatch(&CustomKranixMotionComponent::idleExecutePhysics, STEP_ACTIONS);
+}
+
+void CustomKranixMotionComponent::dispatch(Operation idle, const Operations& actions) {
+    if (!alive)
+        return;
+    if (!anyActionState())
+        (this->*idle)();
+    const auto on = states();
+    for (int i = 0; i < ACTION_COUNT; ++i)
+        if (*on[i])
+            (this->*actions[static_cast<size_t>(i)])();
 }
 
 } // namespace kx
