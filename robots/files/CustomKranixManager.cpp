@@ -20,6 +20,7 @@
 #include "robots/motion/CustomKranixLimbComponent.h"
 #include "robots/motion/CustomKranixThrusterComponent.h"
 #include "robots/motion/CustomKranixWheelComponent.h"
+#include "robots/motion/LimbBotComponent.h"
 #include "robots/parts/CustomKranixBodyComponent.h"
 #include "robots/parts/CustomKranixShieldComponent.h"
 #include "robots/weapons/CustomKranixWeapon.h"
@@ -299,7 +300,9 @@ float initialHealthOf(const Handle<BotComponent>& part) {
 }
 
 void setInitialHealth(const Handle<BotComponent>& part, float health) {
-    if (auto* basic = dynamic_cast<BasicBotComponent*>(part.get()))
+    if (auto* limb = dynamic_cast<LimbBotComponent*>(part.get()))
+        limb->initialHealth = health;
+    else if (auto* basic = dynamic_cast<BasicBotComponent*>(part.get()))
         basic->initialHealth = health;
     else if (auto* plain = dynamic_cast<NoRgBodyBotComponent*>(part.get()))
         plain->initialHealth = health;

@@ -275,14 +275,14 @@ TEST_F(RobotRebuild, AHandMadeRobotIsBuiltWithEveryValueInItsPart) {
     EXPECT_EQ(wheelPart.transform().parent(), joint.dockingSpaces[0].get());
     EXPECT_EQ(std::vector<float>({wheelPart.mass, wheelPart.speed1, wheelPart.speed4}),
               std::vector<float>({2.5f, 100.0f, 400.0f}));
-    EXPECT_EQ(dynamic_cast<BasicBotComponent&>(*wheelPart.limbBotComponent).initialHealth, 40.0f);
+    EXPECT_EQ(dynamic_cast<LimbBotComponent&>(*wheelPart.limbBotComponent).initialHealth, 40.0f);
     EXPECT_EQ(robot.motionComponents(3)->size(), 1u);
     const auto& legPart = partAt<TestLimb>(robot, 6);
     EXPECT_EQ(std::vector<int>({legPart.action1, legPart.action4, legPart.strength}),
               std::vector<int>({5, 8, 7}));
     EXPECT_EQ(std::vector<float>({legPart.mass, legPart.speed2, legPart.offset3}),
               std::vector<float>({3.0f, 1.0f, 0.1f * 3.0f}));
-    EXPECT_EQ(dynamic_cast<BasicBotComponent&>(*legPart.limbBotComponent).initialHealth, 60.0f);
+    EXPECT_EQ(dynamic_cast<LimbBotComponent&>(*legPart.limbBotComponent).initialHealth, 60.0f);
     const auto& jet = partAt<TestThruster>(robot, 7);
     EXPECT_EQ(std::vector<float>({jet.thrust1, jet.thrust4}), std::vector<float>({1e-7f, 4e-7f}));
     EXPECT_EQ(std::vector<int>({jet.action1, jet.action4}), std::vector<int>({0, 10}));

@@ -11,10 +11,10 @@
 #include "robots/files/CustomKranixRecord.h"
 #include "robots/joints/TransformationJointScaler.h"
 #include "robots/motion/CustomKranixThrusterComponent.h"
+#include "robots/motion/LimbBotComponent.h"
 #include "robots/parts/CustomKranixBodyComponent.h"
 #include "robots/parts/CustomKranixShieldComponent.h"
 #include "tests/robots/core/RobotTestKit.h"
-#include "units/core/BasicBotComponent.h"
 #include "units/core/BotDamageTaker.h"
 #include "units/core/NoRgBodyBotComponent.h"
 
@@ -101,12 +101,12 @@ inline void registerMovingParts() {
     });
     Resources::registerTemplate(rowPath(WHEEL_ROW), [](GameObject& root) {
         auto& wheel = root.addComponent<TestWheel>();
-        wheel.limbBotComponent = Handle<BotComponent>(root.addComponent<BasicBotComponent>());
+        wheel.limbBotComponent = Handle<BotComponent>(root.addComponent<LimbBotComponent>());
         addDockingSpaces(wheel, 1);
     });
     Resources::registerTemplate(rowPath(LEG_ROW), [](GameObject& root) {
         auto& leg = root.addComponent<TestLimb>();
-        leg.limbBotComponent = Handle<BotComponent>(root.addComponent<BasicBotComponent>());
+        leg.limbBotComponent = Handle<BotComponent>(root.addComponent<LimbBotComponent>());
     });
     Resources::registerTemplate(rowPath(THRUSTER_ROW),
                                 [](GameObject& root) { root.addComponent<TestThruster>(); });
