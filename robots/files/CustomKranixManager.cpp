@@ -20,11 +20,9 @@
 #include "robots/motion/CustomKranixLimbComponent.h"
 #include "robots/motion/CustomKranixThrusterComponent.h"
 #include "robots/motion/CustomKranixWheelComponent.h"
-#include "robots/motion/LimbBotComponent.h"
 #include "robots/parts/CustomKranixBodyComponent.h"
 #include "robots/parts/CustomKranixShieldComponent.h"
 #include "robots/weapons/CustomKranixWeapon.h"
-#include "units/core/BasicBotComponent.h"
 #include "units/core/NoRgBodyBotComponent.h"
 
 #include <fmt/format.h>
@@ -300,12 +298,8 @@ float initialHealthOf(const Handle<BotComponent>& part) {
 }
 
 void setInitialHealth(const Handle<BotComponent>& part, float health) {
-    if (auto* limb = dynamic_cast<LimbBotComponent*>(part.get()))
-        limb->initialHealth = health;
-    else if (auto* basic = dynamic_cast<BasicBotComponent*>(part.get()))
-        basic->initialHealth = health;
-    else if (auto* plain = dynamic_cast<NoRgBodyBotComponent*>(part.get()))
-        plain->initialHealth = health;
+    if (BotComponent* p = part.get())
+        p->initialHealth = health;
 }
 
 // The four per-action values of a motion kind, in action order.
@@ -349,8 +343,7 @@ void recordMotionValues(CustomKranixMotionComponent& part, CustomKranixComponent
 // the keys in the file.
 void recordValues(CustomKranixComponent& part, CustomKranixComponentRecord& record) {
     if (auto* shield = dynamic_cast<CustomKranixShieldComponent*>(&part)) {
-        const NoRgBodyBotComponent* health = shield->noRgBodyBotComponent.get();
-        record.setInitHealth(health ? health->initialHealth : 0.0f);
+        record.setInitHealth(initialHealthOf(shield->noRgBodyBotComponent));
     } else if (auto* joint = dynamic_cast<TransformationJointComponent*>(&part)) {
         record.setTransformSlot(joint->transformSlot);
         record.setMass(joint->mass);

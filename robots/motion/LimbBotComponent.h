@@ -14,9 +14,7 @@ class LimbBotComponent : public BotComponent {
 public:
     Handle<Joint> connectingJoint;
     Handle<CustomKranixMotionComponent> motionComponent;
-    float initialHealth = 0.0f; // also written by the robot builder and the editor
 
-    float initHealth() override { return initialHealth; }
     void killExtra() override;
 };
 

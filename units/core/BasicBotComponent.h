@@ -11,9 +11,7 @@ class Joint;
 class BasicBotComponent : public BotComponent {
 public:
     Handle<Joint> joint;
-    float initialHealth = 0.0f;
 
-    float initHealth() override { return initialHealth; }
     void killExtra() override;
 };
 

@@ -12,6 +12,7 @@ class GameObject;
 // death kills every part. Part hits do not reduce the unit's health.
 class BotComponent : public Component {
 public:
+    float initialHealth = 0.0f;
     Handle<Bot> bot;              // the owning unit (set in the template)
     Handle<GameObject> healthBar; // destroyed when the part dies; may be absent
     float health = 0.0f;
@@ -38,7 +39,8 @@ public:
 
     // Called after every accepted hit, the killing one too.
     virtual void doDamageExtra(float /*damage*/) {}
-    virtual float initHealth() = 0;
+    // Full health before the unit's multiplier: the template's, or the robot file's for robot parts.
+    virtual float initHealth() { return initialHealth; }
     virtual void killExtra() = 0;
 
 private:

@@ -13,9 +13,7 @@ class NoRgBodyBotComponent : public BotComponent {
 public:
     Handle<GameObject> botComponent; // the part's visible object
     float newRgBodyMass = 0.0f;
-    float initialHealth = 0.0f; // also written by the robot builder and the editor
 
-    float initHealth() override { return initialHealth; }
     void killExtra() override;
     // The part kind's own step of death, after the drop.
     virtual void killExtraExtra() {}

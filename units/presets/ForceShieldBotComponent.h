@@ -7,9 +7,6 @@ namespace kx {
 // A force field around a unit: every hit it takes is passed on to its unit, which may react.
 class ForceShieldBotComponent : public BotComponent {
 public:
-    float initialHealth = 0.0f;
-
-    float initHealth() override { return initialHealth; }
     void killExtra() override {}
     void doDamageExtra(float damage) override;
 };

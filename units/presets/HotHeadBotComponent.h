@@ -17,10 +17,8 @@ public:
     // Set in the template.
     Handle<GameObject> botComponent; // the head
     float newRgBodyMass = 0.0f;      // of the fallen head
-    float initialHealth = 0.0f;
     std::vector<Handle<HotHeadHitTrigger>> hitTriggers;
 
-    float initHealth() override { return initialHealth; }
     void killExtra() override;
 };
 
