@@ -11,6 +11,9 @@
 #include "content/templates/SaudanTemplate.h"
 #include "content/templates/TurtleTemplate.h"
 #include "content/templates/robots/RobotBaseTemplates.h"
+#include "content/templates/robots/RobotJointTemplates.h"
+#include "content/templates/robots/RobotLimbTemplates.h"
+#include "content/templates/robots/RobotMotionTemplates.h"
 #include "content/templates/robots/RobotPartTemplates.h"
 #include "foundation/catalogue/PrefabIndex.h"
 #include "foundation/catalogue/PrefabsManager.h"
@@ -160,7 +163,11 @@ std::vector<TemplateRow> makeTable() {
 // The robot parts, one row per catalogue row of theirs, follow the units in index order; the
 // effects stay last.
 std::vector<TemplateRow> withRobotParts(std::vector<TemplateRow> rows) {
-    std::vector<TemplateRow> parts = RobotPartTemplates::rows();
+    std::vector<TemplateRow> parts;
+    for (auto family : {&RobotPartTemplates::rows, &RobotLimbTemplates::rows, &RobotMotionTemplates::rows,
+                        &RobotJointTemplates::rows})
+        std::ranges::move(family(), std::back_inserter(parts));
+    std::ranges::sort(parts, {}, [](const TemplateRow& row) { return *row.index; });
     const auto effects = std::ranges::find_if(rows, [](const TemplateRow& row) { return !row.index; });
     rows.insert(effects, std::make_move_iterator(parts.begin()), std::make_move_iterator(parts.end()));
     return rows;
