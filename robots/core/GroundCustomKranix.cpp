@@ -53,6 +53,7 @@ void GroundCustomKranix::fixedUpdateExtra() {
 }
 
 void GroundCustomKranix::activateForBattleExtra() {
+    CustomKranix::activateForBattleExtra();
     idleMotionStateIdleTime = now() + Utils::rand(FIRST_REST_MIN, FIRST_REST_MAX);
 }
 

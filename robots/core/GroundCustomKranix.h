@@ -13,7 +13,8 @@ class Transform;
 
 // A robot base with a walking drive of its own, which each kind starts and stops its own way. It
 // holds itself upright with fixed forces, whatever the robot's balancing levels, and wakes for
-// battle only to start wandering; the engagement and driving routines serve its kinds.
+// battle as any robot does before it draws its first rest; the engagement and driving routines
+// serve its kinds.
 class GroundCustomKranix : public CustomKranix {
 public:
     static constexpr float BALANCING_FORCE = 10000.0f;
@@ -44,9 +45,11 @@ public:
 
     // Replace the robot's own versions, which they do not call.
     void fixedUpdateExtra() override;
-    void activateForBattleExtra() override;
     void takeControlExtra() override;
     void releaseControlExtra() override;
+    // The robot's own battle wake-up, then the first idle rest: without the wake-up its parts
+    // would stay as the editor left them (snap surfaces up, joints, wheels and weapons asleep).
+    void activateForBattleExtra() override;
 
     virtual void walk() = 0;
     virtual void notWalk() = 0;

@@ -1,3 +1,4 @@
+#include "tests/robots/core/RobotTestKit.h"
 #include "tests/support/UnitTestKit.h" // makeTarget, now
 
 #include "foundation/core/Utils.h"
@@ -15,6 +16,7 @@
 #include "platform/render/Camera.h"
 #include "robots/ai/CustomKranixAIFunction.h"
 #include "robots/core/GroundCustomKranix.h"
+#include "robots/parts/CustomKranixBodyComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -122,21 +124,29 @@ TEST_F(GroundCustomKranixTest, PhysicsStepAppliesOnlyTheFixedBalancingAndTurning
 
 // ---- Battle activation.
 
-TEST_F(GroundCustomKranixTest, ActivationOnlyDrawsTheFirstIdleRestOfOneToThreeSeconds) {
+// The robot's own wake-up runs first (its AI functions start over, its parts are prepared), then
+// the first idle rest is drawn; nothing starts the drive yet.
+TEST_F(GroundCustomKranixTest, ActivationWakesTheRobotThenDrawsTheFirstIdleRestOfOneToThreeSeconds) {
     TestGround& robot = makeGround();
-    robot.aiFunctions[0]->setState(3);
+    auto& part = addRobotPart<CustomKranixBodyComponent>(robot.gameObject(), "block");
+    const Handle<GameObject> snapper(GameObject::create("snapper", part.gameObject()));
+    part.snappers.push_back(snapper);
+    initRobot(robot, {}, {Handle<CustomKranixComponent>(part)}, {std::make_shared<CustomKranixAIFunction>()});
     robot.initPosition = {1.0f, 2.0f, 3.0f};
     frames(1);
     for (uint32_t seed : {1u, 2u, 3u, 42u, 977u}) {
+        robot.aiFunctions[0]->setState(3);
         Random::global().seed(seed);
         Random twin(seed);
         robot.activateForBattleExtra();
         EXPECT_FLOAT_EQ(robot.idleMotionStateIdleTime - now(), twin.range(1.0f, 3.0f)) << seed;
         EXPECT_GE(robot.idleMotionStateIdleTime - now(), 1.0f);
         EXPECT_LE(robot.idleMotionStateIdleTime - now(), 3.0f);
+        EXPECT_EQ(robot.aiFunctions[0]->getState(), 0) << "the AI functions start over";
     }
-    EXPECT_EQ(robot.aiFunctions[0]->getState(), 3) << "the AI functions are not started";
-    EXPECT_EQ(robot.initPosition, Vector3(1.0f, 2.0f, 3.0f));
+    frames(1);
+    EXPECT_FALSE(snapper) << "the part is prepared for battle";
+    EXPECT_EQ(robot.initPosition, Vector3(1.0f, 2.0f, 3.0f)) << "no ground below";
     EXPECT_EQ(robot.walks + robot.notWalks + robot.stops, 0);
     EXPECT_EQ(robot.idleMotionState, GroundCustomKranix::RESTING);
 }

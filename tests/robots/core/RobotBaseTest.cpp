@@ -4,6 +4,7 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/HingeJoint.h"
 #include "robots/ai/CustomKranixAIFunction.h"
+#include "tests/robots/ai/AITestPrograms.h"
 
 #include <gtest/gtest.h>
 
@@ -143,6 +144,25 @@ TEST_F(WheelBaseTest, WheelsThatAreGoneAreSkipped) {
     ASSERT_FALSE(base.wheel3Joint);
     base.walk();
     EXPECT_TRUE(front.useMotor());
+}
+
+// The program steers the base but has no drive of its own: the motors run while it, or an order,
+// moves the robot, and stop with it.
+TEST_F(WheelBaseTest, TheMotorsRunWhileTheProgramOrAnOrderMovesTheRobot) {
+    auto function = std::make_shared<CustomKranixAIFunction>();
+    initRobot(base, {}, {}, {function});
+    base.AIProcessing();
+    EXPECT_FALSE(front.useMotor()) << "nothing moves it";
+    aitest::addStatement(*function, 0, {}, {aitest::act(AIActionType::RETURN_TO_START)});
+    base.AIProcessing();
+    EXPECT_TRUE(front.useMotor());
+    EXPECT_TRUE(back.useMotor());
+    function->states[0]->logicStatements.clear();
+    base.AIProcessing();
+    EXPECT_FALSE(front.useMotor());
+    base.moveCommand({10.0f, 0.0f, 0.0f});
+    base.AIProcessing();
+    EXPECT_TRUE(front.useMotor()) << "a move order";
 }
 
 } // namespace
