@@ -118,5 +118,36 @@ TEST_F(SampleRobotDrive, TheSameSeedGivesTheSameRun) {
     }
 }
 
+// The flags alone cannot tell a transformation from a detransformation: the tracker remembers which
+// steady phase the slot left. A slot's flags go through their cycle, set between frames.
+TEST_F(SampleRobotDrive, SlotPhasesFollowTheFlagsThroughTheCycle) {
+    const auto loaded = CustomKranixManager::loadCustomKranixRecord(samplePath("Car"));
+    ASSERT_TRUE(loaded.ok()) << loaded.reason;
+    RobotDriveField field(1);
+    ASSERT_TRUE(field.ready()) << field.error();
+    CustomKranix* robot = field.place(loaded.record, Vector3::zero());
+    ASSERT_NE(robot, nullptr);
+    field.step();
+    field.wake();
+    constexpr size_t SLOT = 1; // slot 2
+    const struct {
+        bool canTransform, canDetransform;
+        SlotPhase phase;
+    } cycle[] = {
+        {.canTransform = true, .canDetransform = false, .phase = SlotPhase::READY},
+        {.canTransform = false, .canDetransform = false, .phase = SlotPhase::TRANSFORMING},
+        {.canTransform = false, .canDetransform = true, .phase = SlotPhase::TRANSFORMED},
+        {.canTransform = false, .canDetransform = false, .phase = SlotPhase::DETRANSFORMING},
+        {.canTransform = true, .canDetransform = false, .phase = SlotPhase::READY},
+    };
+    for (const auto& c : cycle) {
+        robot->canTransform2 = c.canTransform;
+        robot->canDetransform2 = c.canDetransform;
+        field.step();
+        EXPECT_EQ(field.sample(0).slots[SLOT], c.phase) << slotPhaseName(c.phase);
+        EXPECT_EQ(field.sample(0).slots[0], SlotPhase::READY);
+    }
+}
+
 } // namespace
 } // namespace kx
