@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -193,7 +194,7 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0.0f, kx::RobotDriveOptions::MAX_SECONDS));
     driveCmd->add_option("--seed", drive.seed, "seed of the engine's random generator")
         ->capture_default_str()
-        ->check(CLI::NonNegativeNumber);
+        ->check(CLI::Range(uint32_t{0}, std::numeric_limits<uint32_t>::max()));
 
     try {
         app.parse(argc, argv);
