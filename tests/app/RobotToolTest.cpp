@@ -268,5 +268,16 @@ TEST_F(RobotCheck, TheSampleRobotIsWholeAndThinks) {
         << result.text;
 }
 
+// The sample car as the build writes it: every block rebuilt, driven by the ground base's wheels.
+TEST_F(RobotCheck, TheSampleCarIsWholeOnTheGroundBaseWheels) {
+    const RobotTool::Result result = RobotTool::check(KRANIX_SAMPLE_ROBOTS_DIR "Car");
+    ASSERT_TRUE(result.ok) << result.text;
+    EXPECT_EQ(result.text.find("mended"), std::string::npos) << result.text;
+    for (const char* line :
+         {"base: 34 Units/KranixBase1\n", "rebuilt: 38 of 38 parts\n", "base wheel motors: 4\n",
+          "motion parts: none\n", "AI functions in use: 1 (state 1), 2 (state 1)\n"})
+        EXPECT_NE(result.text.find(line), std::string::npos) << line << result.text;
+}
+
 } // namespace
 } // namespace kx
