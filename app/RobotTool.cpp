@@ -6,15 +6,24 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/HingeJoint.h"
 #include "platform/render/Camera.h"
 #include "robots/core/CustomKranix.h"
+#include "robots/core/CustomKranixBase1.h"
 #include "robots/files/CustomKranixManager.h"
+#include "robots/joints/TransformationJointComponent.h"
+#include "robots/motion/CustomKranixLimbComponent.h"
+#include "robots/motion/CustomKranixMotionComponent.h"
+#include "robots/motion/CustomKranixThrusterComponent.h"
+#include "robots/motion/CustomKranixWheelComponent.h"
 #include "robots/parts/CustomKranixComponent.h"
 
 #include <fmt/format.h>
 
+#include <initializer_list>
 #include <map>
 #include <optional>
+#include <set>
 
 namespace kx {
 namespace {
@@ -155,6 +164,74 @@ std::string listSizes(CustomKranix& robot) {
                        motionParts);
 }
 
+// The kind a built motion part is listed under.
+const char* motionKindName(const CustomKranixMotionComponent& part) {
+    if (dynamic_cast<const CustomKranixLimbComponent*>(&part))
+        return "limb";
+    if (dynamic_cast<const CustomKranixWheelComponent*>(&part))
+        return "wheel";
+    if (dynamic_cast<const CustomKranixThrusterComponent*>(&part))
+        return "thruster";
+    return "other motion part";
+}
+
+// "wheel 4 (motions 1, 3), thruster 1 (no motion)": the built motion parts per kind, with every
+// robot motion one of them is linked to.
+std::string motionParts(const CustomKranix& robot) {
+    struct KindUse {
+        int parts = 0;
+        std::set<int> motions;
+    };
+    std::map<std::string, KindUse> kinds;
+    for (const Handle<CustomKranixComponent>& part : robot.customKranixComponents) {
+        const auto* motionPart = dynamic_cast<const CustomKranixMotionComponent*>(part.get());
+        if (!motionPart)
+            continue;
+        KindUse& use = kinds[motionKindName(*motionPart)];
+        ++use.parts;
+        for (int m = CustomKranixMotionComponent::FIRST_MOTION; m <= CustomKranixMotionComponent::LAST_MOTION;
+             ++m)
+            if (motionPart->isActionLinked(m))
+                use.motions.insert(m);
+    }
+    std::vector<std::string> lines;
+    for (const auto& [kind, use] : kinds) {
+        const std::string motions =
+            use.motions.empty()
+                ? std::string("no motion")
+                : fmt::format("motion{} {}", use.motions.size() > 1 ? "s" : "", fmt::join(use.motions, ", "));
+        lines.push_back(fmt::format("{} {} ({})", kind, use.parts, motions));
+    }
+    return lines.empty() ? std::string("none") : fmt::format("{}", fmt::join(lines, ", "));
+}
+
+// "1: 3 joints, transform 1.50 s, detransform 1.20 s; 4: ...": the slots that have joints.
+std::string transformSlots(CustomKranix& robot) {
+    std::vector<std::string> slots;
+    for (int slot = 0; slot < CustomKranix::SLOT_COUNT; ++slot) {
+        const CustomKranix::JointList& joints = *robot.transformationJoints(slot);
+        if (joints.empty())
+            continue;
+        float transform = 0.0f, detransform = 0.0f;
+        CustomKranix::calculateTransformationDurations(joints, transform, detransform);
+        slots.push_back(fmt::format("{}: {} joint{}, transform {:.2f} s, detransform {:.2f} s", slot + 1,
+                                    joints.size(), joints.size() > 1 ? "s" : "", transform, detransform));
+    }
+    return slots.empty() ? std::string("none") : fmt::format("{}", fmt::join(slots, "; "));
+}
+
+// The ground base's own wheels, which are hinges of its template rather than motion parts.
+int baseWheelMotors(const CustomKranix& robot) {
+    const auto* ground = dynamic_cast<const CustomKranixBase1*>(&robot);
+    if (!ground)
+        return 0;
+    int motors = 0;
+    for (const Handle<HingeJoint>* wheel :
+         {&ground->wheel1Joint, &ground->wheel2Joint, &ground->wheel3Joint, &ground->wheel4Joint})
+        motors += *wheel ? 1 : 0;
+    return motors;
+}
+
 } // namespace
 
 RobotTool::Result RobotTool::check(std::string_view path) {
@@ -217,8 +294,24 @@ std::string RobotTool::rebuilt(const std::shared_ptr<CustomKranixRecord>& record
         out += fmt::format(" (left out, no template yet: {})", missing);
     out +=
         fmt::format("\ntotal mass: {}\nunit lists: {}\n", robot.computeAndGetTotalMass(), listSizes(robot));
+    out += motionReport(robot);
     Object::destroy(*object);
     return out;
+}
+
+std::string RobotTool::motionReport(CustomKranix& robot) {
+    std::string out;
+    if (const int motors = baseWheelMotors(robot); motors > 0)
+        out += fmt::format("base wheel motors: {}\n", motors);
+    out += fmt::format("motion parts: {}\n", motionParts(robot));
+    return out + fmt::format("transform slots built: {}\n", transformSlots(robot));
+}
+
+RobotTool::Result RobotTool::drive(std::string_view path, const RobotDriveOptions& options) {
+    const RobotDriveRun run = RobotDrive::drive(path, options);
+    if (!run.ok())
+        return {false, run.error};
+    return {true, RobotDrive::report(run)};
 }
 
 RobotTool::Result RobotTool::preview(std::string_view path, std::string_view picturePath) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/RobotDrive.h"
 #include "robots/files/CustomKranixRecord.h"
 #include "robots/files/RobotPartCatalogue.h"
 
@@ -27,6 +28,15 @@ public:
     // The record rebuilt into a unit in a scene of its own (the running engine's, else a new one),
     // then taken away again: what was built of it, its total mass and its part lists.
     static std::string rebuilt(const std::shared_ptr<CustomKranixRecord>& record);
+    // What moves a built robot: the ground base's wheel motors, its motion parts per kind with the
+    // robot motions they are linked to, and each transform slot with joints (their count and the
+    // slot's durations).
+    static std::string motionReport(CustomKranix& robot);
+
+    // `kranix robot drive FILE`: the robot read as `check` reads it, driven by its AI on flat
+    // ground (RobotDrive), a line per simulated second and whether it stayed upright. A robot that
+    // falls over is a result; only a file or options that cannot be driven are refused.
+    static Result drive(std::string_view path, const RobotDriveOptions& options);
 
     // `kranix robot preview FILE PICTURE`: the robot rebuilt on the editor's stage in a scene of its
     // own, seen from the front left as the editor shows it, captured and cropped as the editor's

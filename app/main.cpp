@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -171,8 +172,8 @@ int main(int argc, char** argv) {
     writeCmd->add_option("JSON", jsonPath, "JSON in the form dump prints")->required();
     writeCmd->add_option("OUT", outPath, "record file to write")->required();
 
-    CLI::App* robot =
-        app.add_subcommand("robot", "check robot files as the game reads them, draw their previews");
+    CLI::App* robot = app.add_subcommand(
+        "robot", "check robot files as the game reads them, drive them, draw their previews");
     robot->require_subcommand(1);
     std::string robotPath;
     CLI::App* checkCmd = robot->add_subcommand(
@@ -183,6 +184,17 @@ int main(int argc, char** argv) {
         robot->add_subcommand("preview", "draw a robot file's preview picture as the editor's save does");
     previewCmd->add_option("FILE", robotPath, "robot file")->required();
     previewCmd->add_option("PICTURE", picturePath, "the JPEG to write")->required();
+    kx::RobotDriveOptions drive;
+    CLI::App* driveCmd = robot->add_subcommand(
+        "drive", "drive a robot file by its AI on flat ground and print how it went, second by second");
+    driveCmd->add_option("FILE", robotPath, "robot file")->required();
+    driveCmd->add_option("--seconds", drive.seconds, "seconds of game time to drive")
+        ->capture_default_str()
+        ->check(notNaN)
+        ->check(CLI::Range(0.0f, kx::RobotDriveOptions::MAX_SECONDS));
+    driveCmd->add_option("--seed", drive.seed, "seed of the engine's random generator")
+        ->capture_default_str()
+        ->check(CLI::Range(uint32_t{0}, std::numeric_limits<uint32_t>::max()));
 
     try {
         app.parse(argc, argv);
@@ -192,6 +204,7 @@ int main(int argc, char** argv) {
 
     if (robot->parsed()) {
         const auto result = previewCmd->parsed() ? kx::RobotTool::preview(robotPath, picturePath)
+                            : driveCmd->parsed() ? kx::RobotTool::drive(robotPath, drive)
                                                  : kx::RobotTool::check(robotPath);
         if (!result.ok) {
             complain("kranix robot: {}\n", result.text);

@@ -6,6 +6,8 @@
 #include "platform/serialization/RecordJson.h"
 #include "platform/serialization/RecordStream.h"
 #include "robots/files/CustomKranixManager.h"
+#include "robots/motion/CustomKranixThrusterComponent.h"
+#include "tests/robots/core/RobotTestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -101,7 +104,9 @@ TEST_F(RobotCheck, PrintsWhatTheRecordHolds) {
               "rebuilt: 3 of 6 parts (left out, no template yet: 202 x2, 204 x1)\n"
               "total mass: 12.5\n"
               "unit lists: body 2, shield 1, limb 0, wheel 0, slotted weapons 0, slotted joints 0, "
-              "motion links 0\n");
+              "motion links 0\n"
+              "motion parts: none\n"
+              "transform slots built: none\n");
 }
 
 TEST_F(RobotCheck, SaysWhatItLeftOut) {
@@ -170,6 +175,80 @@ TEST_F(RobotCheck, PreviewPictureShowsTheRobotInTheMiddle) {
     EXPECT_FALSE(RobotTool::preview((dir_ / "Missing").string(), picture).ok);
 }
 
+// A robot of every motion part kind, linked to motions of its own, and joints in two slots.
+TEST(RobotMotionReport, ListsMotionPartsPerKindAndTheSlotsWithJoints) {
+    using namespace test;
+    using TestThruster = StubPart<CustomKranixThrusterComponent>;
+    Engine engine;
+    CustomKranix& robot = makeRobot<CustomKranix>();
+    GameObject& root = robot.gameObject();
+    auto& front = addRobotPart<TestWheel>(root, "front wheel");
+    front.action1 = 1;
+    front.action2 = 3;
+    auto& rear = addRobotPart<TestWheel>(root, "rear wheel");
+    rear.action4 = 1;
+    auto& leg = addRobotPart<TestLimb>(root, "leg");
+    leg.action3 = 2;
+    auto& jet = addRobotPart<TestThruster>(root, "jet"); // linked to nothing
+    auto& other = addRobotPart<TestMotionPart>(root, "other");
+    other.action1 = 10;
+    struct JointTimes {
+        int slot;
+        float delay, move, backDelay, backMove;
+    };
+    const JointTimes times[] = {
+        {.slot = 0, .delay = 0.5f, .move = 1.0f, .backDelay = 0.0f, .backMove = 0.25f},
+        {.slot = 0, .delay = 1.0f, .move = 0.2f, .backDelay = 1.0f, .backMove = 1.0f},
+        {.slot = 3, .delay = 0.0f, .move = 2.0f, .backDelay = 0.0f, .backMove = 2.0f},
+    };
+    CustomKranix::ComponentList parts{front, rear, leg, jet, other};
+    for (const JointTimes& t : times) {
+        auto& joint = addRobotPart<TestJoint>(root, "joint");
+        joint.transformSlot = t.slot;
+        joint.transformTime = t.delay;
+        joint.transformAnimTime = t.move;
+        joint.detransformTime = t.backDelay;
+        joint.detransformAnimTime = t.backMove;
+        parts.emplace_back(joint);
+    }
+    initRobot(robot, {}, parts);
+
+    EXPECT_EQ(RobotTool::motionReport(robot),
+              "motion parts: limb 1 (motion 2), other motion part 1 (motion 10), thruster 1 (no motion), "
+              "wheel 2 (motions 1, 3)\n"
+              "transform slots built: 1: 2 joints, transform 1.50 s, detransform 2.00 s; "
+              "4: 1 joint, transform 2.00 s, detransform 2.00 s\n");
+}
+
+// A drive that cannot start is refused with the reason; a robot that can only stand still is a
+// result.
+TEST_F(RobotCheck, DriveRefusesWhatCannotBeDrivenAndDrivesTheRest) {
+    const std::string good = save("Good", robot());
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        const char* name;
+        std::string path;
+        RobotDriveOptions options;
+        const char* reason;
+    } refused[] = {
+        {.name = "no file", .path = (dir_ / "Missing").string(), .options = {}, .reason = "refused: "},
+        {.name = "NaN seconds", .path = good, .options = {.seconds = nan}, .reason = "seconds"},
+        {.name = "negative seconds", .path = good, .options = {.seconds = -1.0f}, .reason = "seconds"},
+        {.name = "NaN enemy distance", .path = good, .options = {.enemyDistance = nan}, .reason = "enemy"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        const RobotTool::Result result = RobotTool::drive(c.path, c.options);
+        EXPECT_FALSE(result.ok);
+        EXPECT_NE(result.text.find(c.reason), std::string::npos) << result.text;
+    }
+
+    const RobotTool::Result stands = RobotTool::drive(good, {.seconds = 2.0f});
+    ASSERT_TRUE(stands.ok) << stands.text;
+    EXPECT_NE(stands.text.find("\n  2.00 s  at "), std::string::npos) << stands.text;
+    EXPECT_NE(stands.text.find("\nupright: yes\n"), std::string::npos) << stands.text;
+}
+
 // The sample robot's readable source, beside the data folder the tests are given.
 TEST_F(RobotCheck, TheSampleRobotIsWholeAndThinks) {
     const char* data = std::getenv("KRANIX_DATA_DIR");
@@ -187,6 +266,17 @@ TEST_F(RobotCheck, TheSampleRobotIsWholeAndThinks) {
                   "AI functions in use: 1 (state 1), 2 (state 1), 3 (state 1), 4 (states 1, 2), 5 (state 1)"),
               std::string::npos)
         << result.text;
+}
+
+// The sample car as the build writes it: every block rebuilt, driven by the ground base's wheels.
+TEST_F(RobotCheck, TheSampleCarIsWholeOnTheGroundBaseWheels) {
+    const RobotTool::Result result = RobotTool::check(KRANIX_SAMPLE_ROBOTS_DIR "Car");
+    ASSERT_TRUE(result.ok) << result.text;
+    EXPECT_EQ(result.text.find("mended"), std::string::npos) << result.text;
+    for (const char* line :
+         {"base: 34 Units/KranixBase1\n", "rebuilt: 38 of 38 parts\n", "base wheel motors: 4\n",
+          "motion parts: none\n", "AI functions in use: 1 (state 1), 2 (state 1)\n"})
+        EXPECT_NE(result.text.find(line), std::string::npos) << line << result.text;
 }
 
 } // namespace

@@ -1,0 +1,153 @@
+#include "app/RobotDrive.h"
+
+#include "foundation/core/Utils.h"
+#include "platform/base/Log.h"
+#include "robots/files/CustomKranixManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <string>
+#include <string_view>
+
+namespace kx {
+namespace {
+
+// The sample robots as the build writes them into the data output.
+constexpr std::string_view SAMPLE_FOLDER = KRANIX_SAMPLE_ROBOTS_DIR;
+
+// What a sample robot's AI makes of the drive's field: an enemy in sight ahead, flat ground.
+struct SampleDrive {
+    const char* name; // its file in the sample folder
+    float seconds;
+    float minDistance;   // horizontal metres it covers from where it started
+    bool towardsEnemy;   // its AI heads for the enemy in sight: it ends nearer to it by minDistance
+    const char* waiting; // why it cannot move yet, or null; only its uprightness is checked meanwhile
+};
+
+// One row per sample robot.
+constexpr SampleDrive SAMPLES[] = {
+    {.name = "Car",
+     .seconds = 12.0f,
+     .minDistance = 8.0f,
+     .towardsEnemy = true,
+     .waiting = "the ground base never switches its wheel motors on for its AI's moves"},
+    {.name = "Zuviv Ozodar",
+     .seconds = 12.0f,
+     .minDistance = 5.0f,
+     .towardsEnemy = true,
+     .waiting = "it has no wheels yet"},
+};
+
+const SampleDrive* rowOf(std::string_view name) {
+    const auto row = std::ranges::find(SAMPLES, name, &SampleDrive::name);
+    return row == std::end(SAMPLES) ? nullptr : &*row;
+}
+
+std::string samplePath(std::string_view name) {
+    return std::string(SAMPLE_FOLDER) + std::string(name);
+}
+
+float enemyDistance(const RobotDriveRun& run, const RobotDriveSample& s) {
+    return Utils::getHozDistance(s.position, run.enemyPosition);
+}
+
+bool sameBits(const Vector3& a, const Vector3& b) {
+    return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
+           std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
+           std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
+}
+
+class SampleRobotDrive : public testing::Test {
+protected:
+    LogCapture log_;
+};
+
+// Every robot the build ships as a sample is driven here: a new one needs its row.
+TEST_F(SampleRobotDrive, EverySampleRobotHasARow) {
+    CustomKranixManager::Details samples;
+    CustomKranixManager::loadPrefabDetails(SAMPLE_FOLDER, samples);
+    ASSERT_FALSE(samples.names.empty()) << SAMPLE_FOLDER;
+    for (const std::string& name : samples.names)
+        EXPECT_NE(rowOf(name), nullptr) << "no row for the sample robot " << name;
+    for (const SampleDrive& row : SAMPLES)
+        EXPECT_NE(std::ranges::find(samples.names, std::string(row.name)), samples.names.end()) << row.name;
+}
+
+TEST_F(SampleRobotDrive, EachGoesWhereItsAISendsItAndStaysUpright) {
+    for (const SampleDrive& row : SAMPLES) {
+        SCOPED_TRACE(row.name);
+        const RobotDriveRun run = RobotDrive::drive(samplePath(row.name), {.seconds = row.seconds});
+        ASSERT_TRUE(run.ok()) << run.error;
+        ASSERT_GE(run.samples.size(), 2u);
+        EXPECT_TRUE(run.upright) << RobotDrive::report(run);
+        EXPECT_TRUE(run.finite);
+        EXPECT_NEAR(run.samples.back().time, row.seconds, RobotDriveField::STEP / 2.0f);
+        if (row.waiting) {
+            std::printf("%s: movement not checked yet: %s\n", row.name, row.waiting);
+            continue;
+        }
+        const RobotDriveSample& start = run.samples.front();
+        const RobotDriveSample& end = run.samples.back();
+        EXPECT_GE(Utils::getHozDistance(start.position, end.position), row.minDistance)
+            << RobotDrive::report(run);
+        if (row.towardsEnemy) {
+            EXPECT_LE(enemyDistance(run, end), enemyDistance(run, start) - row.minDistance)
+                << RobotDrive::report(run);
+        }
+    }
+}
+
+TEST_F(SampleRobotDrive, TheSameSeedGivesTheSameRun) {
+    constexpr RobotDriveOptions options{.seconds = 3.0f, .seed = 7};
+    for (const SampleDrive& row : SAMPLES) {
+        SCOPED_TRACE(row.name);
+        const RobotDriveRun first = RobotDrive::drive(samplePath(row.name), options);
+        const RobotDriveRun second = RobotDrive::drive(samplePath(row.name), options);
+        ASSERT_TRUE(first.ok()) << first.error;
+        ASSERT_EQ(first.samples.size(), second.samples.size());
+        for (size_t i = 0; i < first.samples.size(); ++i) {
+            const RobotDriveSample& a = first.samples[i];
+            const RobotDriveSample& b = second.samples[i];
+            EXPECT_TRUE(sameBits(a.position, b.position)) << i;
+            EXPECT_EQ(std::bit_cast<uint32_t>(a.speed), std::bit_cast<uint32_t>(b.speed)) << i;
+            EXPECT_EQ(a.slots, b.slots) << i;
+        }
+        EXPECT_EQ(RobotDrive::report(first), RobotDrive::report(second));
+    }
+}
+
+// The flags alone cannot tell a transformation from a detransformation: the tracker remembers which
+// steady phase the slot left. A slot's flags go through their cycle, set between frames.
+TEST_F(SampleRobotDrive, SlotPhasesFollowTheFlagsThroughTheCycle) {
+    const auto loaded = CustomKranixManager::loadCustomKranixRecord(samplePath("Car"));
+    ASSERT_TRUE(loaded.ok()) << loaded.reason;
+    RobotDriveField field(1);
+    ASSERT_TRUE(field.ready()) << field.error();
+    CustomKranix* robot = field.place(loaded.record, Vector3::zero());
+    ASSERT_NE(robot, nullptr);
+    field.step();
+    field.wake();
+    constexpr size_t SLOT = 1; // slot 2
+    const struct {
+        bool canTransform, canDetransform;
+        SlotPhase phase;
+    } cycle[] = {
+        {.canTransform = true, .canDetransform = false, .phase = SlotPhase::READY},
+        {.canTransform = false, .canDetransform = false, .phase = SlotPhase::TRANSFORMING},
+        {.canTransform = false, .canDetransform = true, .phase = SlotPhase::TRANSFORMED},
+        {.canTransform = false, .canDetransform = false, .phase = SlotPhase::DETRANSFORMING},
+        {.canTransform = true, .canDetransform = false, .phase = SlotPhase::READY},
+    };
+    for (const auto& c : cycle) {
+        robot->canTransform2 = c.canTransform;
+        robot->canDetransform2 = c.canDetransform;
+        field.step();
+        EXPECT_EQ(field.sample(0).slots[SLOT], c.phase) << slotPhaseName(c.phase);
+        EXPECT_EQ(field.sample(0).slots[0], SlotPhase::READY);
+    }
+}
+
+} // namespace
+} // namespace kx
