@@ -2,6 +2,9 @@
 
 #include "units/core/Bot.h"
 #include "units/core/BotDamageTaker.h"
+#include "units/core/TeamColourSetter.h"
+
+#include <algorithm>
 
 namespace kx {
 
@@ -16,6 +19,11 @@ void CustomKranixMotionComponent::init(Bot* bot) {
     for (const Handle<BotDamageTaker>& marker : damageTakers)
         if (BotDamageTaker* taker = marker.get())
             taker->bot = Handle<Bot>(bot);
+    // The robot sorts only its body parts' colours; a motion part's would keep the template's
+    // look in every team. The menus may init a part again: it joins once.
+    if (bot && teamColourSetter &&
+        std::ranges::find(bot->teamColourSetters, teamColourSetter) == bot->teamColourSetters.end())
+        bot->teamColourSetters.push_back(teamColourSetter);
     initExtra(bot);
 }
 

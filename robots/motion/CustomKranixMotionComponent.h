@@ -11,6 +11,7 @@ namespace kx {
 
 class Bot;
 class BotDamageTaker;
+class TeamColourSetter;
 
 // Base of the parts that move the robot or a piece of it. Each of its four actions is linked to
 // one of the robot's ten motions or to none. The robot clears the action states at the start of
@@ -24,6 +25,7 @@ public:
     static constexpr int ACTION_COUNT = 4;
 
     std::vector<Handle<BotDamageTaker>> damageTakers; // hit markers of the part's colliders
+    Handle<TeamColourSetter> teamColourSetter;        // optional: the part's team-coloured looks
     int action1 = NO_MOTION;
     int action2 = NO_MOTION;
     int action3 = NO_MOTION;
@@ -33,7 +35,8 @@ public:
     Vector3 hitTarget; // the robot's aim point of the current tick
 
     // From the robot builder and the motion menus, after the part's values are set: the hit
-    // markers learn their robot, then the kind sets itself up.
+    // markers learn their robot, the part's team colours join the robot's, then the kind sets
+    // itself up.
     void init(Bot* bot);
 
     // Whether one of the four actions runs with robot motion n (1 to 10); never for other n.
