@@ -105,6 +105,7 @@ TEST_P(WheelDriveTest, DrivesStraightOnFlatGround) {
     EXPECT_GT(moved.z, 0.5f * surfaceSpeed * DRIVE) << "forward is the body's +z; moved " << moved.z;
     EXPECT_LT(std::fabs(moved.x), 0.1f * moved.z) << "drifted sideways";
     EXPECT_LT(std::fabs(headingOf(body(robot)) - startHeading), 10.0f);
+    EXPECT_NEAR(body(robot).position().y, CLEARANCE + HULL_HALF.y, 0.1f) << "rides off its wheels";
     EXPECT_GT(lowestUp, 0.9f) << "tipped";
 }
 

@@ -119,8 +119,9 @@ const std::array WHEELS{
           .health = 320.0f},
 };
 
-// Full, three quarter, half and quarter throttle. The smallest lifts a robot of 10 with four of
-// them; each size about doubles the one before.
+// Full, three quarter, half and quarter throttle. Four of the smallest at full throttle lift a
+// robot of 40 (the editor's light end); each size about doubles the push of the one before, so
+// four of the largest carry the heaviest robot a base is sized for (400) with room to climb.
 constexpr std::array<float, 4> throttles(float full) {
     return {full, full * 0.75f, full * 0.5f, full * 0.25f};
 }
