@@ -4,8 +4,6 @@
 #include "units/core/BotDamageTaker.h"
 #include "units/core/TeamColourSetter.h"
 
-#include <algorithm>
-
 namespace kx {
 
 const CustomKranixMotionComponent::Operations CustomKranixMotionComponent::FRAME_ACTIONS = {
@@ -20,10 +18,9 @@ void CustomKranixMotionComponent::init(Bot* bot) {
         if (BotDamageTaker* taker = marker.get())
             taker->bot = Handle<Bot>(bot);
     // The robot sorts only its body parts' colours; a motion part's would keep the template's
-    // look in every team. The menus may init a part again: it joins once.
-    if (bot && teamColourSetter &&
-        std::ranges::find(bot->teamColourSetters, teamColourSetter) == bot->teamColourSetters.end())
-        bot->teamColourSetters.push_back(teamColourSetter);
+    // look in every team.
+    if (bot)
+        appendOnce(bot->teamColourSetters, teamColourSetter);
     initExtra(bot);
 }
 

@@ -6,18 +6,9 @@
 #include "robots/motion/LimbBotComponent.h"
 #include "units/core/Bot.h"
 
-#include <algorithm>
-
 namespace kx {
 
 namespace {
-
-// The menus may set a wheel up again: it joins the robot's lists once.
-template <typename T>
-void appendOnce(std::vector<Handle<T>>& list, const Handle<T>& item) {
-    if (item && std::ranges::find(list, item) == list.end())
-        list.push_back(item);
-}
 
 // The robot's body nearest at or above the part, passing over the wheel's own body: a wheel whose
 // body sits on the part's own object would otherwise be hinged to itself.
