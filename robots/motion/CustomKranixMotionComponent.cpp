@@ -2,6 +2,7 @@
 
 #include "units/core/Bot.h"
 #include "units/core/BotDamageTaker.h"
+#include "units/core/TeamColourSetter.h"
 
 namespace kx {
 
@@ -16,6 +17,10 @@ void CustomKranixMotionComponent::init(Bot* bot) {
     for (const Handle<BotDamageTaker>& marker : damageTakers)
         if (BotDamageTaker* taker = marker.get())
             taker->bot = Handle<Bot>(bot);
+    // The robot sorts only its body parts' colours; a motion part's would keep the template's
+    // look in every team.
+    if (bot)
+        appendOnce(bot->teamColourSetters, teamColourSetter);
     initExtra(bot);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/math/Vector3.h"
 #include "robots/parts/CustomKranixComponent.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -11,6 +12,7 @@ namespace kx {
 
 class Bot;
 class BotDamageTaker;
+class TeamColourSetter;
 
 // Base of the parts that move the robot or a piece of it. Each of its four actions is linked to
 // one of the robot's ten motions or to none. The robot clears the action states at the start of
@@ -24,6 +26,7 @@ public:
     static constexpr int ACTION_COUNT = 4;
 
     std::vector<Handle<BotDamageTaker>> damageTakers; // hit markers of the part's colliders
+    Handle<TeamColourSetter> teamColourSetter;        // optional: the part's team-coloured looks
     int action1 = NO_MOTION;
     int action2 = NO_MOTION;
     int action3 = NO_MOTION;
@@ -33,7 +36,8 @@ public:
     Vector3 hitTarget; // the robot's aim point of the current tick
 
     // From the robot builder and the motion menus, after the part's values are set: the hit
-    // markers learn their robot, then the kind sets itself up.
+    // markers learn their robot, the part's team colours join the robot's, then the kind sets
+    // itself up.
     void init(Bot* bot);
 
     // Whether one of the four actions runs with robot motion n (1 to 10); never for other n.
@@ -52,6 +56,13 @@ public:
     void fixedUpdate() override;
 
 protected:
+    // The menus may set a part up again: what it hands its robot joins the robot's lists once.
+    template <typename T>
+    static void appendOnce(std::vector<Handle<T>>& list, const Handle<T>& item) {
+        if (item && std::ranges::find(list, item) == list.end())
+            list.push_back(item);
+    }
+
     virtual void copyPropsExtra(CustomKranixMotionComponent&) {}
     virtual void initExtra(Bot*) {}
     // Per frame.

@@ -35,12 +35,29 @@ void CustomKranixWheelComponent::attach(Bot* bot) {
         health->bot = Handle<Bot>(bot);
     if (Rigidbody* body = rgBody.get())
         body->setMass(mass);
-    if (bot && rgBody)
-        bot->rgBodies.push_back(rgBody);
-    if (bot && joint)
-        bot->joints.push_back(Handle<Joint>(joint));
+    if (bot) {
+        appendOnce(bot->rgBodies, rgBody);
+        appendOnce(bot->joints, Handle<Joint>(joint));
+    }
+    if (HingeJoint* hinge = joint.get()) {
+        Rigidbody* above = robotBodyAbove(transform(), rgBody.get());
+        hinge->setConnectedBody(above);
+        hingedTo_ = Handle<Rigidbody>(above);
+        hinged_ = above != nullptr;
+    }
+}
+
+void CustomKranixWheelComponent::fixedUpdate() {
+    dropTether();
+    CustomKranixMotionComponent::fixedUpdate();
+}
+
+void CustomKranixWheelComponent::dropTether() {
+    if (!hinged_ || hingedTo_)
+        return;
+    hinged_ = false;
     if (HingeJoint* hinge = joint.get())
-        hinge->setConnectedBody(robotBodyAbove(transform(), rgBody.get()));
+        Object::destroy(*hinge);
 }
 
 void CustomKranixWheelComponent::setUpMotors() {
@@ -66,22 +83,28 @@ void CustomKranixWheelComponent::copyPropsExtra(CustomKranixMotionComponent& oth
         mine->initialHealth = theirs->initHealth();
 }
 
+// Every frame the same state is asked for again: each change to a hinge's motor wakes its bodies,
+// so only a real change is passed on, and a wheel standing idle may fall asleep.
 void CustomKranixWheelComponent::idleExecute() {
-    if (HingeJoint* hinge = joint.get())
+    if (HingeJoint* hinge = joint.get(); hinge && hinge->useMotor())
         hinge->setUseMotor(false);
     setSoundOn(false);
 }
 
 void CustomKranixWheelComponent::runMotor(const JointMotor& preset) {
     if (HingeJoint* hinge = joint.get()) {
-        hinge->setUseMotor(true);
-        hinge->setMotor(preset);
+        if (!hinge->useMotor())
+            hinge->setUseMotor(true);
+        const JointMotor now = hinge->motor();
+        if (now.targetVelocity != preset.targetVelocity || now.force != preset.force ||
+            now.freeSpin != preset.freeSpin)
+            hinge->setMotor(preset);
     }
     setSoundOn(true);
 }
 
 void CustomKranixWheelComponent::setSoundOn(bool on) {
-    if (WheelAudioWrapper* sound = audioWrapper.get())
+    if (WheelAudioWrapper* sound = audioWrapper.get(); sound && sound->enabled() != on)
         sound->setEnabled(on);
 }
 
