@@ -79,12 +79,14 @@ TEST_P(SampleRobotDriveTest, ReachesTheEnemyItsAIChasesAndStaysUpright) {
     EXPECT_TRUE(robot.isAlive());
 }
 
-INSTANTIATE_TEST_SUITE_P(Samples, SampleRobotDriveTest,
-                         ::testing::Values(Sample{.file = "HoverBot.json", .lowest = 1.3f, .highest = 3.0f}),
-                         [](const ::testing::TestParamInfo<Sample>& row) {
-                             const std::string file = row.param.file;
-                             return file.substr(0, file.find('.'));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Samples, SampleRobotDriveTest,
+    ::testing::Values(Sample{.file = "ZuvivOzodar.json", .lowest = 0.2f, .highest = 0.8f},
+                      Sample{.file = "HoverBot.json", .lowest = 1.3f, .highest = 3.0f}),
+    [](const ::testing::TestParamInfo<Sample>& row) {
+        const std::string file = row.param.file;
+        return file.substr(0, file.find('.'));
+    });
 
 } // namespace
 } // namespace kx::test
