@@ -32,12 +32,13 @@ constexpr SampleDrive SAMPLES[] = {
      .seconds = 12.0f,
      .minDistance = 8.0f,
      .towardsEnemy = true,
-     .waiting = "the ground base never switches its wheel motors on for its AI's moves"},
+     .waiting = nullptr},
     {.name = "Zuviv Ozodar",
      .seconds = 12.0f,
      .minDistance = 5.0f,
      .towardsEnemy = true,
-     .waiting = "it has no wheels yet"},
+     .waiting = "its own blocks cover its eye, so it never sees the enemy to chase"},
+    {.name = "Hover Bot", .seconds = 12.0f, .minDistance = 8.0f, .towardsEnemy = true, .waiting = nullptr},
 };
 
 const SampleDrive* rowOf(std::string_view name) {

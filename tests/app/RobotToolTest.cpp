@@ -260,8 +260,8 @@ TEST_F(RobotCheck, TheSampleRobotIsWholeAndThinks) {
     const RobotTool::Result result = RobotTool::check(save("Zuviv Ozodar", sample.value()));
     ASSERT_TRUE(result.ok) << result.text;
     EXPECT_EQ(result.text.find("mended"), std::string::npos) << result.text;
-    EXPECT_NE(result.text.find("parts per kind: body 4, shield 1\n"), std::string::npos) << result.text;
-    EXPECT_NE(result.text.find("rebuilt: 5 of 5 parts\n"), std::string::npos) << result.text;
+    EXPECT_NE(result.text.find("parts per kind: body 4, shield 1, wheel 4\n"), std::string::npos) << result.text;
+    EXPECT_NE(result.text.find("rebuilt: 9 of 9 parts\n"), std::string::npos) << result.text;
     EXPECT_NE(result.text.find(
                   "AI functions in use: 1 (state 1), 2 (state 1), 3 (state 1), 4 (states 1, 2), 5 (state 1)"),
               std::string::npos)
