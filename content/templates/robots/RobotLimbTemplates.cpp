@@ -68,6 +68,12 @@ constexpr float SHOULDER_OUT = 0.2f;
 constexpr float KNEE_LIFT = 45.0f;
 constexpr float RUN_CYCLE_SHARE = 0.7f;
 constexpr float RUN_SWING_SHARE = 1.3f;
+// The engine's joint drives are implicit: each step a drive moves only its own two bodies, so its
+// firmness is capped by their inertia (about inertia / step^2). A segment as light as its mass
+// makes it would give under the robot's weight whatever its strength, so each segment turns like
+// a heavier limb; the mount, welded to the robot, turns like the robot body it is part of.
+constexpr float SEGMENT_INERTIA = 2.0f;
+constexpr float MOUNT_INERTIA = 20.0f;
 // Feet grip so the stance legs push the robot along; bare metal would skid.
 constexpr float FOOT_FRICTION = 0.9f;
 constexpr float FOOTSTEP_VOLUME = 0.6f;
@@ -318,10 +324,11 @@ ConfigurableJoint& joint(GameObject& object, Rigidbody* to, const Vector3& ancho
 }
 
 // Kinematic in the template: the editor shows the limb in its pose, and battle wakes it.
-Rigidbody& body(Build& b, GameObject& object, Collider& collider, MeshRenderer& look) {
+Rigidbody& body(Build& b, GameObject& object, Collider& collider, MeshRenderer& look, float inertia) {
     Rigidbody& rb = object.addComponent<Rigidbody>();
     rb.setKinematic(true);
     rb.setMass(RobotLimbTemplates::DEFAULT_MASS / 3.0f);
+    rb.setInertiaTensor(Vector3::one() * inertia);
     b.limb.rgBodies.emplace_back(rb);
     b.limb.colliders.emplace_back(collider);
     b.limb.meshes.emplace_back(look);
@@ -349,7 +356,7 @@ Rigidbody& buildMount(Build& b) {
     GameObject& lookObject = child(mount, "Mesh", Vector3::zero(), Layers::UNIT_PARTS);
     MeshRenderer& look = mesh(lookObject, MeshShape::box(mountSize(d)), sharedMaterial("LimbMount", STEEL));
     b.colours.meshes.emplace_back(look);
-    Rigidbody& rb = body(b, mount, box, look);
+    Rigidbody& rb = body(b, mount, box, look, MOUNT_INERTIA);
     b.limb.connectingJoint = Handle<ConfigurableJoint>(joint(mount, nullptr, Vector3::zero(), false));
     return rb;
 }
@@ -365,7 +372,7 @@ GameObject& buildSegment(Build& b, const char* name, Rigidbody& above, const Vec
     GameObject& lookObject = child(segment, "Mesh", Vector3::zero(), Layers::UNIT_PARTS);
     MeshRenderer& look = mesh(lookObject, MeshShape::capsule(d.width * 0.5f, length),
                               sharedMaterial("Limb" + std::string(d.name), d.colour));
-    body(b, segment, capsule, look);
+    body(b, segment, capsule, look, SEGMENT_INERTIA);
     ConfigurableJoint& bend = joint(segment, &above, {0.0f, length * 0.5f, 0.0f}, true);
     b.limb.joints.emplace_back(bend);
     auto& follower = segment.addComponent<LimbJointTarget>();
