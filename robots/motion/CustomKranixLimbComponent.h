@@ -39,8 +39,10 @@ public:
     // The robot's battle start: the bodies stop following their template and start to fall.
     virtual void activateRgBodies();
 
-    // The drive every joint of the limb gets from its mass, strength and strengthFactor.
+    // The drive every joint of the limb gets from its mass, strength and strengthFactor, and
+    // giving it to them.
     JointDrive jointDrive() const;
+    void setDrives();
 
     // The editor's names of the four actions. The kinds give their own; the base has none.
     virtual std::string getMotion1Name() { return {}; }
@@ -62,7 +64,6 @@ private:
     float massPerBody() const;
     void hang();
     void spreadMass();
-    void setDrives();
     void joinRobot(Bot& bot);
 };
 

@@ -1,8 +1,12 @@
 #include "content/Content.h"
+#include "foundation/catalogue/PrefabIndex.h"
+#include "foundation/catalogue/PrefabsManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
 #include "platform/io/FileSystem.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/serialization/RecordJson.h"
 #include "robots/ai/AIActionType.h"
@@ -31,8 +35,13 @@ constexpr float STEP = 0.02f;
 constexpr float WALK_SECONDS = 4.0f; // the run stays well inside the ground
 constexpr float SETTLE_SECONDS = 1.5f;
 constexpr float STILL_SECONDS = 2.0f;
+// Standing, the round feet rock a little on their drives and the robot creeps a few centimetres a
+// second; walking it makes metres a second.
+constexpr float STILL_DRIFT = 0.15f;
 // Upright: the body's up axis within this of the world's.
 constexpr float MAX_TILT_DEGREES = 25.0f;
+constexpr int32_t DOWN_FACE = 1; // the base's docking space under its body
+constexpr float DROP = 0.05f;    // the feet start just above the ground
 
 std::shared_ptr<CustomKranixAICondition> condition(AIConditionType type, std::vector<int32_t> ints,
                                                    std::vector<float> floats) {
@@ -95,12 +104,20 @@ protected:
         int legs = 0;
     };
 
-    Run walk(int motion, float seconds) {
+    // With legRow, every leg of the sample is that leg instead, and the robot stands as high.
+    Run walk(int motion, float seconds, int legRow = 0) {
         std::shared_ptr<CustomKranixRecord> record = walkerSample();
         if (!record)
             return {};
         record->aiFunctions.at(0) = walkThenStop(motion, seconds);
-        record->setPos({0.0f, record->heightOffset, 0.0f});
+        float height = record->heightOffset;
+        if (legRow != 0) {
+            if (PartRecords* legs = record->children.find(DOWN_FACE))
+                for (const auto& leg : *legs)
+                    leg->prefabIndex = legRow;
+            height = legLength(legRow) + DROP;
+        }
+        record->setPos({0.0f, height, 0.0f});
         GameObject* object = CustomKranixManager::createCustomKranix(record);
         if (object == nullptr) {
             ADD_FAILURE() << "not rebuilt";
@@ -117,6 +134,17 @@ protected:
         runFor(STILL_SECONDS, run);
         run.end = position();
         return run;
+    }
+
+    // From the face the leg hangs on to the bottom of its foot.
+    static float legLength(int row) {
+        PrefabsManager::buildTables();
+        const GameObject* leg = Resources::load(PrefabsManager::prefabNames().at(row));
+        if (leg == nullptr)
+            return 0.0f;
+        const auto* limb = leg->getComponent<CustomKranixLimbComponent>();
+        const Transform& foot = limb->rgBodies.back()->transform();
+        return -foot.localPosition().y + foot.gameObject().getComponent<CapsuleCollider>()->height() * 0.5f;
     }
 
     Vector3 position() const { return robot->mainRgBody->transform().position(); }
@@ -151,7 +179,7 @@ TEST_F(LegWalkTest, TheWalkerWalksForwardAtEachSpeedLevelAndStandsWhenItsAIStops
         EXPECT_LT(std::abs(moved.x), 0.5f * moved.z) << "it walks straight";
         EXPECT_GT(speed, slower) << "each level is faster";
         slower = speed;
-        EXPECT_LT(Vector3::distance(run.end, run.stopped), 0.1f) << "it stands still once stopped";
+        EXPECT_LT(Vector3::distance(run.end, run.stopped), STILL_DRIFT) << "it stands still once stopped";
         EXPECT_LT(run.worstTilt, MAX_TILT_DEGREES);
         EXPECT_GT(run.end.y, 0.8f) << "on its legs, not on its belly";
         Object::destroy(robot->gameObject());
@@ -159,9 +187,31 @@ TEST_F(LegWalkTest, TheWalkerWalksForwardAtEachSpeedLevelAndStandsWhenItsAIStops
     }
 }
 
+// Every leg of the catalogue carries the sample's body: it stands, and it walks it forward.
+TEST_F(LegWalkTest, EveryLegDesignStandsTheWalkerUpAndWalksItForward) {
+    const int rows[] = {PrefabIndex::LEGS_LEG1,
+                        PrefabIndex::LEGS_LEG2,
+                        PrefabIndex::LEGS_LEG3,
+                        PrefabIndex::LEGS_LEG4,
+                        PrefabIndex::LEGS_LEG5,
+                        PrefabIndex::LEGS_LEG6,
+                        PrefabIndex::LEGS_LEG6_OLD_STILL_USED_DONT_DELETE,
+                        PrefabIndex::LEGS_LEG7};
+    constexpr float STRIDE_SECONDS = 3.0f;
+    for (int row : rows) {
+        SCOPED_TRACE(row);
+        const Run run = walk(1, STRIDE_SECONDS, row);
+        EXPECT_GT(run.stopped.z - run.start.z, 1.0f) << (run.stopped - run.start).toString();
+        EXPECT_LT(run.worstTilt, MAX_TILT_DEGREES);
+        EXPECT_GT(run.end.y, legLength(row) * 0.8f) << "on its legs, not on its belly";
+        Object::destroy(robot->gameObject());
+        engine.runFrame(STEP);
+    }
+}
+
 TEST_F(LegWalkTest, AWalkerWhoseAINeverMovesItStandsOnItsLegs) {
     const Run run = walk(1, 0.0f);
-    EXPECT_LT(Vector3::distance(run.end, run.start), 0.15f);
+    EXPECT_LT(Vector3::distance(run.end, run.start), STILL_DRIFT);
     EXPECT_LT(run.worstTilt, MAX_TILT_DEGREES);
     EXPECT_GT(run.end.y, 0.8f);
 }

@@ -77,6 +77,9 @@ void expectBodiesAndJoints(const CustomKranixLimbComponent& limb, const GameObje
     expectAllWithin(limb.joints, root, "joints");
     for (const Handle<ConfigurableJoint>& joint : limb.joints) {
         EXPECT_TRUE(isLimbBody(limb, joint->connectedBody())) << "a joint between the limb's bodies";
+        EXPECT_EQ(joint->angularXDrive().positionSpring, limb.jointDrive().positionSpring)
+            << "driven as its defaults say before a robot file sets it up";
+        EXPECT_GT(joint->angularXDrive().positionSpring, 0.0f);
         const auto* follower = joint->getComponent<LimbJointTarget>();
         ASSERT_NE(follower, nullptr) << "nothing gives this joint its target";
         EXPECT_EQ(follower->joint.get(), joint.get());

@@ -83,8 +83,7 @@ constexpr Color DARK_STEEL{0.35f, 0.36f, 0.4f};
 constexpr Color BRASS{0.75f, 0.6f, 0.3f};
 constexpr Color PREVIEW_COLOUR{0.2f, 0.4f, 1.0f, 0.4f};
 
-// Legs run from the short stubby Leg1 to the long-striding Leg7; the two Leg6 rows are the same
-// design (robot files made before the second one still name the first). Health grows with size.
+// Legs run from the short stubby Leg1 to the long-striding Leg7. Health grows with size.
 const std::array DESIGNS{
     Design{.name = "Leg1",
            .width = 0.15f,
@@ -132,15 +131,6 @@ const std::array DESIGNS{
            .cycle = 1.1f,
            .colour = BRASS},
     Design{.name = "Leg6",
-           .width = 0.3f,
-           .upper = 0.6f,
-           .lower = 0.65f,
-           .health = 180.0f,
-           .strengthFactor = 3.5f,
-           .swing = 20.0f,
-           .cycle = 1.2f,
-           .colour = BRASS},
-    Design{.name = "Leg6OldStillUsedDontDelete",
            .width = 0.3f,
            .upper = 0.6f,
            .lower = 0.65f,
@@ -226,7 +216,16 @@ const MaterialRef& sharedMaterial(const std::string& name, const Color& colour) 
     return material;
 }
 
+// Robot files made before the second Leg6 row still name the first; both are the same leg.
+struct Alias {
+    std::string_view name;
+    std::string_view design;
+};
+constexpr std::array ALIASES{Alias{.name = "Leg6OldStillUsedDontDelete", .design = "Leg6"}};
+
 const Design* findDesign(std::string_view name) {
+    if (const auto alias = std::ranges::find(ALIASES, name, &Alias::name); alias != ALIASES.end())
+        name = alias->design;
     const auto it = std::ranges::find(DESIGNS, name, &Design::name);
     return it == DESIGNS.end() ? nullptr : &*it;
 }
@@ -343,6 +342,11 @@ Vector3 mountCentre(const Design& d) {
     return {d.side * SHOULDER_OUT, -MOUNT_HEIGHT * 0.5f, 0.0f};
 }
 
+// Where the upper segment hangs from the mount: under it, or an arm's width out on its side.
+Vector3 hipOf(const Design& d) {
+    return {d.side * SHOULDER_OUT * 1.5f, -MOUNT_HEIGHT, 0.0f};
+}
+
 Vector3 mountSize(const Design& d) {
     const float across = d.width * MOUNT_WIDTH_PER_SEGMENT;
     return {across + std::abs(d.side) * SHOULDER_OUT * 2.0f, MOUNT_HEIGHT, across};
@@ -388,7 +392,7 @@ GameObject& buildChain(Build& b) {
     child(rig, "UpperBone", Vector3::zero(), Layers::IGNORE_RAYCAST);
     child(rig, "LowerBone", Vector3::zero(), Layers::IGNORE_RAYCAST);
     Rigidbody& mount = buildMount(b);
-    const Vector3 hip{d.side * SHOULDER_OUT * 1.5f, -MOUNT_HEIGHT, 0.0f};
+    const Vector3 hip = hipOf(d);
     GameObject& upper = buildSegment(b, "Upper", mount, hip, d.upper, UPPER_BONE);
     const Vector3 knee = hip + Vector3(0.0f, -d.upper, 0.0f);
     GameObject& lower = buildSegment(b, "Lower", *upper.getComponent<Rigidbody>(), knee, d.lower, LOWER_BONE);
@@ -470,6 +474,7 @@ void buildPart(GameObject& root, const Design& d) {
     Build b{.root = root, .design = d, .limb = limb, .colours = colours};
     GameObject& end = buildChain(b);
     health.connectingJoint = Handle<Joint>(limb.connectingJoint);
+    limb.setDrives(); // firm from the start; the robot file's mass and strength redo them
     addSnappers(b);
     if (auto* leg = dynamic_cast<CustomKranixLegComponent*>(&limb))
         addFootstep(end, *leg);
@@ -481,7 +486,7 @@ void buildPreview(GameObject& root, const Design& d) {
     root.setLayer(Layers::IGNORE_RAYCAST);
     const MaterialRef& ghost = sharedMaterial("PartPreview", PREVIEW_COLOUR);
     mesh(child(root, "Mount", mountCentre(d), Layers::IGNORE_RAYCAST), MeshShape::box(mountSize(d)), ghost);
-    const Vector3 hip{d.side * SHOULDER_OUT * 1.5f, -MOUNT_HEIGHT, 0.0f};
+    const Vector3 hip = hipOf(d);
     mesh(child(root, "Upper", hip + Vector3(0.0f, -d.upper * 0.5f, 0.0f), Layers::IGNORE_RAYCAST),
          MeshShape::capsule(d.width * 0.5f, d.upper), ghost);
     mesh(child(root, "Lower", hip + Vector3(0.0f, -d.upper - d.lower * 0.5f, 0.0f), Layers::IGNORE_RAYCAST),
