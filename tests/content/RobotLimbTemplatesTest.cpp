@@ -264,5 +264,36 @@ TEST_F(RobotLimbTemplatesTest, AWokenLegFollowsItsAnimationThroughItsJoints) {
     EXPECT_GT(thighEnd.z, upper.position().z) << "the thigh swings forward";
 }
 
+// A woken arm on a robot's right side throws its punch forward and comes back to its guard.
+TEST_F(RobotLimbTemplatesTest, AWokenArmPunchesForwardAndComesBack) {
+    CustomKranix& robot = makeRobot<IdleRobot<CustomKranix>>();
+    robot.mainRgBody->setKinematic(true);
+    GameObject& copy = Object::instantiate(*Resources::load(std::string(PUNCHERS) + "1R"), robot.transform());
+    copy.transform().setLocalPosition({0.5f, 0.0f, 0.0f}); // on the robot box's right face
+    auto* arm = copy.getComponent<CustomKranixPhysicalPuncherComponent>();
+    ASSERT_NE(arm, nullptr);
+    arm->init(&robot);
+    engine.runFrame(STEP);
+    arm->activateRgBodies();
+    const Transform& fist = arm->rgBodies.back()->transform();
+    const auto settle = [&](float seconds) {
+        for (float t = 0.0f; t < seconds; t += STEP)
+            engine.runFrame(STEP);
+    };
+    settle(1.0f);
+    const Vector3 guard = fist.position();
+    arm->action1State = true; // nothing clears it: no robot runs its ticks here
+    float reach = 0.0f;
+    for (int i = 0; i < 10; ++i) {
+        engine.runFrame(STEP);
+        reach = std::max(reach, fist.position().z - guard.z);
+    }
+    arm->action1State = false;
+    settle(2.0f);
+    EXPECT_GT(reach, 0.2f) << "the fist goes out in front";
+    EXPECT_TRUE(arm->animator->isCurrentState(arm->animationIdle));
+    EXPECT_LT(Vector3::distance(fist.position(), guard), 0.05f) << "and comes back to its guard";
+}
+
 } // namespace
 } // namespace kx::test
