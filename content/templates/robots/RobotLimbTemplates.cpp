@@ -59,6 +59,8 @@ struct Design {
     Color colour;
 };
 
+// Mount, upper and lower segment: the default mass is spread over them as the limb spreads its own.
+constexpr float BODY_COUNT = 3.0f;
 // The mount is a short block on the face the limb is docked on; the segments hang below it.
 constexpr float MOUNT_HEIGHT = 0.15f;
 constexpr float MOUNT_WIDTH_PER_SEGMENT = 1.6f;
@@ -326,7 +328,7 @@ ConfigurableJoint& joint(GameObject& object, Rigidbody* to, const Vector3& ancho
 Rigidbody& body(Build& b, GameObject& object, Collider& collider, MeshRenderer& look, float inertia) {
     Rigidbody& rb = object.addComponent<Rigidbody>();
     rb.setKinematic(true);
-    rb.setMass(RobotLimbTemplates::DEFAULT_MASS / 3.0f);
+    rb.setMass(RobotLimbTemplates::DEFAULT_MASS / BODY_COUNT);
     rb.setInertiaTensor(Vector3::one() * inertia);
     b.limb.rgBodies.emplace_back(rb);
     b.limb.colliders.emplace_back(collider);
