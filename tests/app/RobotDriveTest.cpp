@@ -38,6 +38,7 @@ constexpr SampleDrive SAMPLES[] = {
      .minDistance = 5.0f,
      .towardsEnemy = true,
      .waiting = "its own blocks cover its eye, so it never sees the enemy to chase"},
+    {.name = "Walker", .seconds = 12.0f, .minDistance = 6.0f, .towardsEnemy = true, .waiting = nullptr},
     {.name = "Hover Bot", .seconds = 12.0f, .minDistance = 8.0f, .towardsEnemy = true, .waiting = nullptr},
 };
 
