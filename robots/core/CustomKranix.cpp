@@ -343,8 +343,9 @@ void CustomKranix::activateForBattleExtra() {
     });
     forEachIn(limbComponents, [](CustomKranixLimbComponent& limb) { limb.activateRgBodies(); });
     forEachIn(meleeWeapons, [](CustomKranixMeleeWeapon& weapon) { weapon.activateRgBodies(); });
+    // The wheel's own body, wherever its template put it.
     forEachIn(wheelComponents, [](CustomKranixWheelComponent& wheel) {
-        if (Rigidbody* wheelBody = wheel.getComponent<Rigidbody>())
+        if (Rigidbody* wheelBody = wheel.rgBody.get())
             wheelBody->setKinematic(false);
     });
     for (JointList CustomKranix::*list : JOINT_LISTS)

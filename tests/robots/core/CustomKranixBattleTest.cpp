@@ -109,8 +109,10 @@ TEST_F(RobotBattleTest, BattleStartPreparesThePartsOfTheSlotListsAndTheProgram) 
     auto& limb = addRobotPart<ActivatedLimb>(root, "limb");
     limb.action1 = 1;
     auto& wheel = addRobotPart<TestWheel>(root, "wheel");
-    Rigidbody& wheelBody = wheel.gameObject().addComponent<Rigidbody>();
+    // The wheel's body is the one it names, here on a child of the part.
+    Rigidbody& wheelBody = GameObject::create("tyre", wheel.gameObject()).addComponent<Rigidbody>();
     wheelBody.setKinematic(true);
+    wheel.rgBody = Handle<Rigidbody>(wheelBody);
     auto& melee = addRobotPart<TestMeleeWeapon>(root, "melee");
     Rigidbody& meleeBody = GameObject::create("blade", melee.gameObject()).addComponent<Rigidbody>();
     meleeBody.setKinematic(true);
