@@ -4,6 +4,8 @@
 #include "robots/core/CustomKranix.h"
 #include "robots/files/CustomKranixManager.h"
 
+#include "bench/PhaseClocks.h"
+
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -21,6 +23,9 @@
 namespace kx {
 namespace {
 
+using bench::PhaseClocks;
+using bench::Stopwatch;
+
 using Clock = std::chrono::steady_clock;
 
 constexpr std::string_view SAMPLE_FOLDER = KRANIX_SAMPLE_ROBOTS_DIR;
@@ -32,51 +37,6 @@ constexpr float SPACING = 8.0f;       // between neighbours, so they drive clear
 constexpr float ENEMY_AHEAD = 60.0f;  // of the front row
 constexpr int FRAMES = 1500;          // 30 s of game time
 constexpr int TRANSFORM_FRAMES = 150; // every 3 s each robot's slots change pose
-
-// Time between a pair of marks, summed over every frame.
-struct Stopwatch {
-    Clock::time_point opened;
-    double seconds = 0.0;
-
-    void open() { opened = Clock::now(); }
-    void close() { seconds += std::chrono::duration<double>(Clock::now() - opened).count(); }
-};
-
-// Opens or closes a stopwatch wherever systems are stepped, so a pair either side of a system's
-// order times just that system (the battle bench's marks, whose file keeps them to itself).
-class PhaseMark : public EngineSystem {
-public:
-    PhaseMark(int order, Stopwatch& watch, bool opens) : order_(order), watch_(watch), opens_(opens) {}
-
-    int order() const override { return order_; }
-    void beginFrame() override { mark(); }
-    void fixedStep(float) override { mark(); }
-    void afterUpdate(float) override { mark(); }
-    void render() override { mark(); }
-
-private:
-    void mark() { opens_ ? watch_.open() : watch_.close(); }
-
-    int order_;
-    Stopwatch& watch_;
-    bool opens_;
-};
-
-// Physics steps at order 100, navigation at 200; the other systems lie between 0 and 950.
-struct PhaseClocks {
-    Stopwatch physics, navigation, systems;
-    PhaseMark marks[6]{{99, physics, true},      {101, physics, false},  {199, navigation, true},
-                       {201, navigation, false}, {-1000, systems, true}, {1000, systems, false}};
-
-    void attach(Engine& engine) {
-        for (PhaseMark& mark : marks)
-            engine.addSystem(mark);
-    }
-    void detach(Engine& engine) {
-        for (PhaseMark& mark : marks)
-            engine.removeSystem(mark);
-    }
-};
 
 std::vector<std::shared_ptr<CustomKranixRecord>> loadSamples() {
     std::vector<std::shared_ptr<CustomKranixRecord>> records;
