@@ -13,6 +13,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
 #include "robots/joints/CustomKranixDynamicJointComponent.h"
+#include "robots/joints/SliderCarriageDrive.h"
 #include "robots/joints/TransformationJointAppearer.h"
 #include "robots/joints/TransformationJointDisappearer.h"
 #include "robots/joints/TransformationJointRotator.h"
@@ -25,7 +26,6 @@
 #include "units/core/TeamColours.h"
 #include "units/motion/JointAngleCopy.h"
 #include "units/motion/JointAngleCopyKinematic.h"
-#include "units/motion/JointMove.h"
 #include "units/motion/JointMoveKinematic.h"
 
 #include <algorithm>
@@ -115,6 +115,8 @@ const std::array DYNAMIC_ROWS{
 
 // Until init gives a physical joint its mass, and the weight of a moving part that is not.
 constexpr float DEFAULT_BODY_MASS = 1.0f;
+// The slider code table's longest slide: a physical carriage is stopped past it.
+constexpr float LONGEST_SLIDE = 2.0f;
 // A free rotator keeps spinning a while; the engine's default drag stops it in a second or two.
 constexpr float SPIN_DRAG = 0.05f;
 
@@ -269,8 +271,9 @@ void physicalRotator(GameObject& root, const Look& look) {
 }
 
 // A base body fixed to the robot carries a bodiless slide point the joint moves; the carriage's
-// body hangs on the base on a joint free along z only, whose soft limit pulls it onto the slide
-// point (the limit spring init sets from the mass). While kinematic the carriage is put there.
+// body hangs on the base on a joint free along z only, driven onto the slide point as stiffly as
+// the limit spring init sets from the mass. The same spring stops it past the longest coded
+// slide. While kinematic the carriage is simply put on the point.
 void physicalSlider(GameObject& root, const Look& look) {
     auto& joint = root.addComponent<TransformationJointSlider>();
     joint.physical = true;
@@ -288,13 +291,11 @@ void physicalSlider(GameObject& root, const Look& look) {
     ConfigurableJoint& carriage = heldJoint(moving);
     carriage.setConnectedBody(joint.baseBody.get());
     carriage.setZMotion(JointMotion::Limited);
-    carriage.setLinearLimit({.limit = 0.0f});
-    carriage.setAutoConfigureConnectedAnchor(false);
-    carriage.setConnectedAnchor(Vector3::zero());
+    carriage.setLinearLimit({.limit = LONGEST_SLIDE});
     joint.movingPartJoint = Handle<ConfigurableJoint>(carriage);
-    auto& pulled = root.addComponent<JointMove>();
-    pulled.joints.emplace_back(carriage);
-    pulled.jointRefs.emplace_back(slidePoint.transform());
+    auto& drive = root.addComponent<SliderCarriageDrive>();
+    drive.joint = Handle<ConfigurableJoint>(carriage);
+    drive.slidePoint = Handle<Transform>(slidePoint.transform());
     auto& carried = root.addComponent<JointMoveKinematic>();
     carried.joints.emplace_back(*joint.movingPartBody);
     carried.jointRefs.emplace_back(slidePoint.transform());
