@@ -297,6 +297,54 @@ TEST_F(RobotJointTemplatesTest, PlainJointsCarryTheirDockingSpaceToTheTarget) {
     EXPECT_NEAR(scaler.dockingSpaces[0]->lossyScale().x, 2.0f, 1e-4f);
 }
 
+// The catalogue's moving joints step by the rate their value and length give, land exactly on
+// the coded target, and keep their pose when the joint menu re-initialises them.
+TEST_F(RobotJointTemplatesTest, MovingJointsStepToTheirCodedTargetAndKeepThePoseOnReInit) {
+    struct Case {
+        const char* name;
+        const char* value;
+        float target;
+        float transformAnimTime;
+    };
+    const Case cases[] = {
+        {.name = "Hinge2", .value = "0+90", .target = 90.0f, .transformAnimTime = 2.0f},
+        {.name = "Rotator", .value = "0-135", .target = -135.0f, .transformAnimTime = 1.0f},
+        {.name = "Slider", .value = "1_25", .target = 1.25f, .transformAnimTime = 0.5f},
+        {.name = "Scaler", .value = "2", .target = 2.0f, .transformAnimTime = 1.0f},
+    };
+    constexpr float FRAME = 1.0f / 16.0f; // exact steps for these rates
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& joint = instance<TransformationJointComponent>(std::string(TRANSFORMATION) + c.name);
+        joint.init(0, "1", c.value, 1.0f, c.transformAnimTime, 0.0f, 0.0f, robot);
+        const auto pose = [&joint]() {
+            if (const auto* r = dynamic_cast<const TransformationJointRotator*>(&joint))
+                return r->currentAngle;
+            if (const auto* s = dynamic_cast<const TransformationJointSlider*>(&joint))
+                return s->currentDistance;
+            return dynamic_cast<const TransformationJointScaler&>(joint).currentScale;
+        };
+        const float rest = pose();
+        const float step = (c.target - rest) / c.transformAnimTime * FRAME;
+        joint.doTransform();
+        int frames = 0;
+        while (pose() != c.target && frames < 100) {
+            const float before = pose();
+            engine.runFrame(FRAME);
+            ++frames;
+            if (pose() != c.target) {
+                EXPECT_NEAR(pose() - before, step, std::abs(step) * 1e-3f) << "frame " << frames;
+            }
+        }
+        EXPECT_EQ(pose(), c.target) << "lands exactly";
+        EXPECT_NEAR(static_cast<float>(frames), c.transformAnimTime / FRAME, 1.0f);
+        joint.reInit();
+        EXPECT_EQ(pose(), c.target) << "re-initialised in its pose";
+        Object::destroy(joint.gameObject());
+        engine.runFrame(FRAME);
+    }
+}
+
 TEST_F(RobotJointTemplatesTest, AnAppearersPlateIsHiddenFromTheStart) {
     auto& appearer = instance<TransformationJointShowHide>(std::string(TRANSFORMATION) + "Appearer");
     auto& disappearer = instance<TransformationJointShowHide>(std::string(TRANSFORMATION) + "Disappearer");
