@@ -359,12 +359,18 @@ TEST_F(RobotJointTemplatesTest, PhysicalJointsDriveTheirBodiesToTheTargetWithout
         const char* name;
         const char* value;
         const char* mass;
+        float tolerance = 2.0f; // degrees off the target at rest
     };
+    // A hinge's plate weighs on its drive most when it stands level: the engine's implicit drive
+    // at the 0.02 step holds it a few degrees low (about 5 at level, for any mass, as the drive
+    // scales with it), and not at all upright or on a disc turning about its centre.
+    constexpr float LEVEL_SAG = 6.0f;
     const Case cases[] = {
         {.name = "HingePhysical", .value = "0+90", .mass = "10"},
         {.name = "RotatorPhysical", .value = "0-135", .mass = "2"},
         {.name = "SliderPhysical", .value = "0_5", .mass = "10"},
         {.name = "HingePhysical", .value = "0+90", .mass = "200"},
+        {.name = "HingePhysical", .value = "0-45", .mass = "200", .tolerance = LEVEL_SAG},
     };
     constexpr float BOUND = 1.5f; // nothing leaves the joint's reach
     for (const Case& c : cases) {
@@ -388,7 +394,7 @@ TEST_F(RobotJointTemplatesTest, PhysicalJointsDriveTheirBodiesToTheTargetWithout
         if (rotator) {
             EXPECT_EQ(rotator->rgBody->mass(), std::stof(c.mass));
             const Quaternion target = root * Quaternion::euler(rotator->rotationAngle, 0.0f, 0.0f);
-            EXPECT_LT(degreesBetween(body.transform().rotation(), target), 2.0f);
+            EXPECT_LT(degreesBetween(body.transform().rotation(), target), c.tolerance);
             EXPECT_LT(Vector3::distance(body.transform().position(), start), 0.02f) << "turns in place";
         } else {
             EXPECT_EQ(slider->movingPartBody->mass(), std::stof(c.mass) * 0.5f);
