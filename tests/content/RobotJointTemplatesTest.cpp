@@ -483,6 +483,52 @@ protected:
     }
 };
 
+// Rebuilt on the robot base from a record, a free hinge at the robot's nose goes live with the
+// robot: its piece is handed to the robot, hangs on the hull and swings down.
+TEST_F(TransformerSampleTest, ADynamicHingeOnARebuiltRobotGoesLiveWithIt) {
+    auto record = std::make_shared<CustomKranixRecord>();
+    record->setPrefabIndex(PrefabIndex::CUSTOM_KRANIX_BASE);
+    record->setInitHealth(300.0f);
+    record->setPrice(100);
+    record->setMainBodyMass(20.0f);
+    record->setQuaternion(0.0f, 0.0f, 0.0f, 1.0f);
+    auto hinge = std::make_shared<CustomKranixComponentRecord>();
+    hinge->setPrefabIndex(PrefabIndex::DYNAMIC_JOINTS_HINGE1);
+    hinge->setScale(1.0f);
+    hinge->addChildren({});
+    constexpr int32_t NOSE = 2; // the base's forward face
+    record->children.set(NOSE, {hinge});
+    for (int f = 0; f < 5; ++f)
+        record->aiFunctions.push_back(std::make_shared<CustomKranixAIFunction>());
+    const CustomKranixRecordValidator::Result checked =
+        CustomKranixRecordValidator(RobotPartCatalogue::standard()).validate(record);
+    ASSERT_TRUE(checked.ok()) << checked.reason;
+    GameObject* built = CustomKranixManager::createCustomKranix(checked.record);
+    ASSERT_NE(built, nullptr);
+    auto& robot = *built->getComponent<CustomKranix>();
+    robot.init(PrefabIndex::CUSTOM_KRANIX_BASE, 0, 1.0f, 1.0f, 40.0f, 60.0f, 2.0f, 1.0f, 1.0f, AIMode::GUARD);
+    auto* part = built->getComponentInChildren<CustomKranixDynamicJointComponent>(true);
+    ASSERT_NE(part, nullptr);
+    engine.runFrame(STEP);
+    robot.activateForBattleImmediate();
+    engine.runFrame(STEP);
+    Rigidbody& body = *part->swingBody;
+    EXPECT_FALSE(body.isKinematic());
+    EXPECT_EQ(part->hinge->connectedBody(), robot.mainRgBody.get());
+    EXPECT_EQ(std::ranges::count(robot.rgBodies, Handle<Rigidbody>(body)), 1);
+    EXPECT_EQ(std::ranges::count(robot.joints, Handle<Joint>(*part->hinge)), 1);
+    for (float t = 0.0f; t < 3.0f; t += STEP) {
+        engine.runFrame(STEP);
+        ASSERT_TRUE(finite(body.transform().position())) << "at " << t;
+    }
+    EXPECT_LT(Vector3::distance(body.transform().position(), part->transform().position()), 0.05f);
+    // Down toward its limit; at the nose's height its tip meets the ground just short of it.
+    const float swung = std::abs(part->hinge->angle());
+    EXPECT_GT(swung, 15.0f);
+    EXPECT_LT(swung, RobotJointTemplates::dynamicRow("Hinge1")->limit + 2.0f);
+    EXPECT_GT(robot.mainRgBody->transform().up().y, 0.95f);
+}
+
 TEST_F(TransformerSampleTest, DrivesAboutTransformsAndStaysUpright) {
     CustomKranix& robot = rebuild();
     CustomKranix::JointList* joints = robot.transformationJoints(0);
