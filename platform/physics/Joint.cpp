@@ -16,7 +16,7 @@ Joint::Joint(const Joint& other)
     : Component(other), connectedBody_(other.connectedBody_), anchor_(other.anchor_), axis_(other.axis_),
       connectedAnchor_(other.connectedAnchor_), autoConnectedAnchor_(other.autoConnectedAnchor_),
       breakForce_(other.breakForce_), breakTorque_(other.breakTorque_),
-      enableCollision_(other.enableCollision_) {}
+      enableCollision_(other.enableCollision_), destroyWithConnectedBody_(other.destroyWithConnectedBody_) {}
 
 Joint::~Joint() = default;
 

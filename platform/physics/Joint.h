@@ -16,7 +16,7 @@ class PhysicsJoint;
 // when there is none. Anchors are in the own body's local space and the connected body's local
 // space (world space when connected to the world). Breaking (force or torque above the limit)
 // destroys the joint component. Destroying a joint frees the bodies; a joint whose connected body
-// is destroyed is then connected to the world where it stands.
+// is destroyed is then connected to the world where it stands, unless it is set to go with it.
 class Joint : public Component {
 public:
     Joint();
@@ -40,6 +40,11 @@ public:
     void setBreakTorque(float torque);
     bool enableCollision() const { return enableCollision_; }
     void setEnableCollision(bool on);
+    // Off: a destroyed connected body leaves the joint holding its own body to the world. On: the
+    // joint component is destroyed with it and its own body moves on free (robot parts: a piece
+    // shot off must not leave what hung on it tethered in mid-air).
+    bool destroyWithConnectedBody() const { return destroyWithConnectedBody_; }
+    void setDestroyWithConnectedBody(bool on) { destroyWithConnectedBody_ = on; }
 
     void awake() override;
     void onEnable() override;
@@ -75,6 +80,7 @@ private:
     float breakForce_ = std::numeric_limits<float>::infinity();
     float breakTorque_ = std::numeric_limits<float>::infinity();
     bool enableCollision_ = false;
+    bool destroyWithConnectedBody_ = false;
     std::unique_ptr<PhysicsJoint> native_;
 };
 

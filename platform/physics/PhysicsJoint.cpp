@@ -283,9 +283,11 @@ Rigidbody* PhysicsJoint::ownBody() const {
 Rigidbody* PhysicsJoint::connectedBody() {
     Rigidbody* rb = joint_.connectedBody_.get();
     if (!rb && joint_.connectedBody_.id() != ObjectId{}) {
-        // Freed without ever being simulated with us: the world takes its place.
+        // Freed without ever being simulated with us: the world takes its place, or the joint goes.
         joint_.connectedBody_.reset();
         hasFrames_ = false;
+        if (joint_.destroyWithConnectedBody())
+            Object::destroy(joint_);
     }
     return rb;
 }
@@ -415,6 +417,13 @@ void PhysicsJoint::bodyReplaced(Rigidbody& rigidbody) {
 }
 
 void PhysicsJoint::bodyRemoved(Rigidbody& rigidbody) {
+    if (joint_.connectedBody_.get() == &rigidbody && rigidbody.isPendingDestroy() &&
+        joint_.destroyWithConnectedBody()) {
+        joint_.connectedBody_.reset();
+        clear();
+        Object::destroy(joint_);
+        return;
+    }
     if (joint_.connectedBody_.get() == &rigidbody && rigidbody.isPendingDestroy()) {
         // The joint stays, held to the world where the connected frame stands now.
         if (constraint_)

@@ -3,6 +3,8 @@
 #include "platform/base/Log.h"
 #include "platform/base/Numbers.h"
 #include "robots/files/TransformationJointValues.h"
+#include "robots/joints/TransformationJointComponent.h"
+#include "robots/joints/TransformationJointScaler.h"
 
 #include <fmt/format.h>
 
@@ -293,9 +295,13 @@ CustomKranixRecordValidator::Verdict CustomKranixRecordValidator::partValues(Cus
     const bool valueReads =
         info.jointValue == JointValueKind::Angle      ? TransformationJointValues::angle(value).has_value()
         : info.jointValue == JointValueKind::Distance ? TransformationJointValues::distance(value).has_value()
-        : info.jointValue == JointValueKind::Scale    ? TransformationJointValues::number(value).has_value()
+        : info.jointValue == JointValueKind::Scale    ? TransformationJointScaler::factor(value).has_value()
                                                       : true;
-    const bool massReads = !info.physicalJoint || TransformationJointValues::number(p.getMass()).has_value();
+    // Only physical rotators and sliders weigh anything: the physical appearer-disappearer ignores
+    // its mass like every other value.
+    const bool weighs = info.physicalJoint && (info.jointValue == JointValueKind::Angle ||
+                                               info.jointValue == JointValueKind::Distance);
+    const bool massReads = !weighs || TransformationJointComponent::physicalMass(p.getMass()).has_value();
     if (!valueReads || !massReads) {
         mend(fmt::format("{}: joint {} '{}' does not read: left out", where, valueReads ? "mass" : "value",
                          valueReads ? p.getMass() : value));

@@ -4,23 +4,15 @@
 #include "platform/core/Time.h"
 #include "platform/physics/Joint.h"
 #include "platform/physics/Rigidbody.h"
+#include "robots/files/TransformationJointValues.h"
+#include "robots/joints/RobotPhysicsLists.h"
 #include "units/core/Bot.h"
 #include "units/core/BotDamageTaker.h"
 
-#include <algorithm>
 #include <cmath>
 #include <utility>
 
 namespace kx {
-namespace {
-
-template <typename T>
-void appendOnce(std::vector<Handle<T>>& list, T* item) {
-    if (item && std::find(list.begin(), list.end(), Handle<T>(item)) == list.end())
-        list.emplace_back(item);
-}
-
-} // namespace
 
 void TransformationJointComponent::init(int transformSlot_, std::string mass_,
                                         std::string transformationValue_, float detransformAnimTime_,
@@ -38,6 +30,13 @@ void TransformationJointComponent::init(int transformSlot_, std::string mass_,
             taker->bot = Handle<Bot>(bot_);
     bot = Handle<Bot>(bot_);
     initExtra(mass, transformationValue, detransformAnimTime, transformAnimTime, bot_);
+}
+
+std::optional<float> TransformationJointComponent::physicalMass(std::string_view text) {
+    const std::optional<float> m = TransformationJointValues::number(text);
+    if (!m || !(*m > 0.0f))
+        return std::nullopt;
+    return m;
 }
 
 Bot* TransformationJointComponent::getBot() const {
@@ -87,8 +86,10 @@ float TransformationJointComponent::poseAfterFrame(float current, float rest, fl
 }
 
 void TransformationJointComponent::listWithBot(Bot& robot, Rigidbody* body, Joint* joint) {
-    appendOnce(robot.rgBodies, body);
-    appendOnce(robot.joints, joint);
+    // A robot part's joint goes with the body it hangs on: no tether left where a piece was shot off.
+    if (joint)
+        joint->setDestroyWithConnectedBody(true);
+    listWithRobot(robot, body, joint);
 }
 
 } // namespace kx

@@ -3,7 +3,9 @@
 #include "platform/core/Handle.h"
 #include "robots/parts/CustomKranixComponent.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -43,6 +45,10 @@ public:
     void copyProps(CustomKranixComponent& other) override;
     // The joint falls off as a loose body.
     void kill() override;
+
+    // The mass a physical rotator's or slider's text gives: a number above 0 (no body weighs
+    // nothing, and the drives scale with it); none for anything else.
+    static std::optional<float> physicalMass(std::string_view text);
 
     int getTransformSlot() const { return transformSlot; }
     void setTransformSlot(int slot) { transformSlot = slot; }

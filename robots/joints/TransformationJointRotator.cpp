@@ -11,10 +11,9 @@ namespace kx {
 
 void TransformationJointRotator::initExtra(const std::string& mass_, const std::string& value,
                                            float detransformAnimTime_, float transformAnimTime_, Bot* bot_) {
-    if (physical && !setUpPhysics(mass_, bot_))
-        return;
     const std::optional<float> angle = TransformationJointValues::angle(value);
-    if (!angle)
+    // Both texts are read before anything changes: a refused set-up leaves the joint as it was.
+    if (!angle || (physical && !setUpPhysics(mass_, bot_)))
         return;
     rotationAngle = *angle;
     transformDelta = *angle / transformAnimTime_;
@@ -23,7 +22,7 @@ void TransformationJointRotator::initExtra(const std::string& mass_, const std::
 }
 
 bool TransformationJointRotator::setUpPhysics(const std::string& mass_, Bot* bot_) {
-    const std::optional<float> m = TransformationJointValues::number(mass_);
+    const std::optional<float> m = physicalMass(mass_);
     if (!m)
         return false;
     ConfigurableJoint* joint = connectingJoint.get();

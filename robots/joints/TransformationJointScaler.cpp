@@ -12,9 +12,16 @@ std::optional<float> TransformationJointScaler::movingPartFactor() const {
     return part->localScale().x;
 }
 
+std::optional<float> TransformationJointScaler::factor(std::string_view text) {
+    const std::optional<float> s = TransformationJointValues::number(text);
+    if (!s || !(*s > 0.0f))
+        return std::nullopt;
+    return s;
+}
+
 void TransformationJointScaler::initExtra(const std::string&, const std::string& value,
                                           float detransformAnimTime_, float transformAnimTime_, Bot*) {
-    const std::optional<float> s = TransformationJointValues::number(value);
+    const std::optional<float> s = factor(value);
     if (!s)
         return;
     scale = *s;

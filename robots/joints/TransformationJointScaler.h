@@ -4,6 +4,7 @@
 #include "robots/joints/TransformationJointComponent.h"
 
 #include <optional>
+#include <string_view>
 
 namespace kx {
 
@@ -22,6 +23,9 @@ public:
     float transformDelta = 0.0f; // factor per second
     float detransformDelta = 0.0f;
 
+    // The factor a value text gives: a number above 0 (a part shrunk to nothing or turned inside
+    // out has no shape the physics can hold); none for anything else.
+    static std::optional<float> factor(std::string_view text);
     // The moving part's local x scale now; none without a moving part.
     std::optional<float> movingPartFactor() const;
 

@@ -11,10 +11,9 @@ namespace kx {
 
 void TransformationJointSlider::initExtra(const std::string& mass_, const std::string& value,
                                           float detransformAnimTime_, float transformAnimTime_, Bot* bot_) {
-    if (physical && !setUpPhysics(mass_, bot_))
-        return;
     const std::optional<float> d = TransformationJointValues::distance(value);
-    if (!d)
+    // Both texts are read before anything changes: a refused set-up leaves the joint as it was.
+    if (!d || (physical && !setUpPhysics(mass_, bot_)))
         return;
     distance = *d;
     transformDelta = *d / transformAnimTime_;
@@ -23,7 +22,7 @@ void TransformationJointSlider::initExtra(const std::string& mass_, const std::s
 }
 
 bool TransformationJointSlider::setUpPhysics(const std::string& mass_, Bot* bot_) {
-    const std::optional<float> m = TransformationJointValues::number(mass_);
+    const std::optional<float> m = physicalMass(mass_);
     if (!m)
         return false;
     const float share = *m * BODY_SHARE;

@@ -39,6 +39,7 @@ constexpr SampleDrive SAMPLES[] = {
      .towardsEnemy = true,
      .waiting = "its own blocks cover its eye, so it never sees the enemy to chase"},
     {.name = "Walker", .seconds = 12.0f, .minDistance = 6.0f, .towardsEnemy = true, .waiting = nullptr},
+    {.name = "Transformer", .seconds = 12.0f, .minDistance = 3.0f, .towardsEnemy = false, .waiting = nullptr},
     {.name = "Hover Bot", .seconds = 12.0f, .minDistance = 8.0f, .towardsEnemy = true, .waiting = nullptr},
 };
 

@@ -101,12 +101,12 @@ TEST_F(RobotCheck, PrintsWhatTheRecordHolds) {
               "weapon slots in use: 2 (1 weapons); 1 weapons in no slot\n"
               "transform slots in use: 5 (1 joints)\n"
               "AI functions in use: 2 (states 1, 4)\n"
-              "rebuilt: 3 of 6 parts (left out, no template yet: 202 x2, 204 x1)\n"
+              "rebuilt: 4 of 6 parts (left out, no template yet: 202 x2)\n"
               "total mass: 12.5\n"
-              "unit lists: body 2, shield 1, limb 0, wheel 0, slotted weapons 0, slotted joints 0, "
+              "unit lists: body 2, shield 1, limb 0, wheel 0, slotted weapons 0, slotted joints 1, "
               "motion links 0\n"
               "motion parts: none\n"
-              "transform slots built: none\n");
+              "transform slots built: 5: 1 joint, transform 8.00 s, detransform 8.00 s\n");
 }
 
 TEST_F(RobotCheck, SaysWhatItLeftOut) {

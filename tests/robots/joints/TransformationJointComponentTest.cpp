@@ -4,6 +4,7 @@
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/Rigidbody.h"
 #include "robots/joints/TransformationJointRotator.h"
+#include "robots/joints/TransformationJointScaler.h"
 #include "robots/joints/TransformationJointSlider.h"
 #include "units/core/BotDamageTaker.h"
 
@@ -199,6 +200,65 @@ TEST_F(PhysicalJoints, APlainJointIgnoresTheMass) {
     joint.movingPart = Handle<Transform>(movingChild(joint));
     initJoint(joint, {.mass = "", .value = "0+60"}, robot);
     EXPECT_EQ(joint.rotationAngle, 60.0f);
+}
+
+} // namespace
+} // namespace kx::test
+
+namespace kx::test {
+namespace {
+
+// The value is read before the physics is touched: a refused set-up leaves body, drive and the
+// robot's lists as they were, so a robot is never left holding half a joint.
+TEST_F(PhysicalJoints, AValueThatDoesNotParseLeavesThePhysicsUntouched) {
+    auto& rotator = physicalRotator();
+    auto& slider = physicalSlider();
+    const float rotatorMass = rotator.rgBody->mass();
+    const float sliderMass = slider.baseBody->mass();
+    initJoint(rotator, {.mass = "10", .value = "0+9O"}, robot);
+    initJoint(slider, {.mass = "10", .value = "far"}, robot);
+    EXPECT_EQ(rotator.rgBody->mass(), rotatorMass);
+    EXPECT_EQ(rotator.connectingJoint->connectedBody(), nullptr);
+    EXPECT_EQ(rotator.connectingJoint->angularXDrive().positionSpring, 0.0f);
+    EXPECT_EQ(slider.baseBody->mass(), sliderMass);
+    EXPECT_EQ(slider.movingPartJoint->linearLimitSpring().spring, 0.0f);
+    EXPECT_TRUE(robot->rgBodies.empty());
+    EXPECT_TRUE(robot->joints.empty());
+}
+
+// A body of no weight would get no drive and the engine refuses it: such a mass is refused whole.
+TEST_F(PhysicalJoints, AMassOfZeroOrLessIsRefused) {
+    for (const char* mass : {"0", "-4"}) {
+        SCOPED_TRACE(mass);
+        auto& rotator = physicalRotator();
+        initJoint(rotator, {.mass = mass, .value = "0+90"}, robot);
+        EXPECT_EQ(rotator.rotationAngle, 0.0f);
+        EXPECT_EQ(countIn(robot->rgBodies, rotator.rgBody.get()), 0);
+    }
+}
+
+// Shot off with the body it hangs on, a joint part's piece must not stay tethered in the air.
+TEST_F(PhysicalJoints, TheJointsListedWithTheRobotGoWithTheBodyTheyHangOn) {
+    auto& rotator = physicalRotator();
+    auto& slider = physicalSlider();
+    initJoint(rotator, {.mass = "1", .value = "0+90"}, robot);
+    initJoint(slider, {.mass = "1", .value = "1"}, robot);
+    for (ConfigurableJoint* joint :
+         {rotator.connectingJoint.get(), slider.baseJoint.get(), slider.movingPartJoint.get()})
+        EXPECT_TRUE(joint->destroyWithConnectedBody());
+}
+
+TEST_F(JointBase, AScaleOfZeroOrLessLeavesTheScalerAsItWas) {
+    auto& scaler = addJoint<TransformationJointScaler>();
+    scaler.movingPart = Handle<Transform>(movingChild(scaler));
+    initJoint(scaler, {.value = "2"}, robot);
+    for (const char* value : {"0", "-1.5"}) {
+        SCOPED_TRACE(value);
+        initJoint(scaler, {.value = value}, robot);
+        EXPECT_EQ(scaler.scale, 2.0f);
+    }
+    EXPECT_FALSE(TransformationJointScaler::factor("0").has_value());
+    EXPECT_EQ(TransformationJointScaler::factor("0.5"), 0.5f);
 }
 
 } // namespace
