@@ -29,8 +29,8 @@ using bench::Stopwatch;
 using Clock = std::chrono::steady_clock;
 
 constexpr std::string_view SAMPLE_FOLDER = KRANIX_SAMPLE_ROBOTS_DIR;
-// The samples the field is filled with, in turn.
-constexpr std::array<const char*, 2> SAMPLES{"Car", "Zuviv Ozodar"};
+// The samples the field is filled with, in turn: the car has forty parts, a rear wing among them.
+constexpr std::array<const char*, 1> SAMPLES{"Car"};
 constexpr int ROBOTS = 20;
 constexpr int ROWS_OF = 5;            // robots side by side
 constexpr float SPACING = 8.0f;       // between neighbours, so they drive clear of each other

@@ -260,7 +260,8 @@ TEST_F(RobotCheck, TheSampleRobotIsWholeAndThinks) {
     const RobotTool::Result result = RobotTool::check(save("Zuviv Ozodar", sample.value()));
     ASSERT_TRUE(result.ok) << result.text;
     EXPECT_EQ(result.text.find("mended"), std::string::npos) << result.text;
-    EXPECT_NE(result.text.find("parts per kind: body 4, shield 1, wheel 4\n"), std::string::npos) << result.text;
+    EXPECT_NE(result.text.find("parts per kind: body 4, shield 1, wheel 4\n"), std::string::npos)
+        << result.text;
     EXPECT_NE(result.text.find("rebuilt: 9 of 9 parts\n"), std::string::npos) << result.text;
     EXPECT_NE(result.text.find(
                   "AI functions in use: 1 (state 1), 2 (state 1), 3 (state 1), 4 (states 1, 2), 5 (state 1)"),
@@ -268,14 +269,15 @@ TEST_F(RobotCheck, TheSampleRobotIsWholeAndThinks) {
         << result.text;
 }
 
-// The sample car as the build writes it: every block rebuilt, driven by the ground base's wheels.
+// The sample car as the build writes it: every part rebuilt, driven by the ground base's wheels.
 TEST_F(RobotCheck, TheSampleCarIsWholeOnTheGroundBaseWheels) {
     const RobotTool::Result result = RobotTool::check(KRANIX_SAMPLE_ROBOTS_DIR "Car");
     ASSERT_TRUE(result.ok) << result.text;
     EXPECT_EQ(result.text.find("mended"), std::string::npos) << result.text;
     for (const char* line :
-         {"base: 34 Units/KranixBase1\n", "rebuilt: 38 of 38 parts\n", "base wheel motors: 4\n",
-          "motion parts: none\n", "AI functions in use: 1 (state 1), 2 (state 1)\n"})
+         {"base: 34 Units/KranixBase1\n", "rebuilt: 40 of 40 parts\n", "base wheel motors: 4\n",
+          "motion parts: none\n", "AI functions in use: 1 (state 1), 2 (state 1), 3 (states 1, 2)\n",
+          "transform slots built: 1: 1 joint, transform 1.00 s, detransform 1.00 s\n"})
         EXPECT_NE(result.text.find(line), std::string::npos) << line << result.text;
 }
 
