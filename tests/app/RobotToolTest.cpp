@@ -178,7 +178,7 @@ TEST_F(RobotCheck, PreviewPictureShowsTheRobotInTheMiddle) {
 // A robot of every motion part kind, linked to motions of its own, and joints in two slots.
 TEST(RobotMotionReport, ListsMotionPartsPerKindAndTheSlotsWithJoints) {
     using namespace test;
-    using TestThruster = StubPart<CustomKranixThrusterComponent>;
+    using TestThruster = CustomKranixThrusterComponent;
     Engine engine;
     CustomKranix& robot = makeRobot<CustomKranix>();
     GameObject& root = robot.gameObject();

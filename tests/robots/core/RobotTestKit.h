@@ -11,8 +11,9 @@
 #include "robots/core/ABox.h"
 #include "robots/core/CustomKranix.h"
 #include "robots/core/CustomKranixBase1.h"
-#include "robots/joints/TransformationJointComponent.h"
-#include "robots/motion/CustomKranixLimbComponent.h"
+#include "robots/joints/TransformationJointRotator.h"
+#include "robots/motion/CustomKranixLegComponent.h"
+#include "robots/motion/CustomKranixThrusterComponent.h"
 #include "robots/motion/CustomKranixWheelComponent.h"
 #include "robots/weapons/CustomKranixMeleeWeapon.h"
 #include "tests/platform/navigation/NavTestScene.h"
@@ -25,7 +26,7 @@
 
 namespace kx::test {
 
-// The part kinds whose behaviour comes later: only what the robot's sorting reads.
+// A part of an abstract kind made concrete, for tests of what the robot reads of any such part.
 template <typename Base>
 class StubPart : public Base {
 public:
@@ -33,10 +34,11 @@ public:
     void copyProps(CustomKranixComponent&) override {}
     void kill() override {}
 };
-using TestJoint = StubPart<TransformationJointComponent>;
-using TestMotionPart = StubPart<CustomKranixMotionComponent>; // a thruster's place in the tree
-using TestLimb = StubPart<CustomKranixLimbComponent>;
-using TestWheel = StubPart<CustomKranixWheelComponent>;
+using TestMotionPart = StubPart<CustomKranixMotionComponent>; // a kind the robot knows no more of
+// The real kinds, left without their templates' bodies and joints: what the sorting reads.
+using TestJoint = TransformationJointRotator;
+using TestLimb = CustomKranixLegComponent;
+using TestWheel = CustomKranixWheelComponent;
 
 // A robot whose frame, AI, order and control hooks do nothing, for tests of one behaviour alone;
 // its physics step stays its own.

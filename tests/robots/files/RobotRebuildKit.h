@@ -42,7 +42,7 @@ enum RebuildRow : int {
 };
 
 constexpr float BASE_MASS = 10.0f;
-using TestThruster = StubPart<CustomKranixThrusterComponent>;
+using TestThruster = CustomKranixThrusterComponent;
 
 inline Transform& addChild(GameObject& parent, const std::string& name, const Vector3& at = Vector3::zero()) {
     Transform& child = GameObject::create(name, parent).transform();
