@@ -28,11 +28,7 @@ struct SampleDrive {
 
 // One row per sample robot.
 constexpr SampleDrive SAMPLES[] = {
-    {.name = "Car",
-     .seconds = 12.0f,
-     .minDistance = 8.0f,
-     .towardsEnemy = true,
-     .waiting = nullptr},
+    {.name = "Car", .seconds = 12.0f, .minDistance = 8.0f, .towardsEnemy = true, .waiting = nullptr},
     {.name = "Zuviv Ozodar",
      .seconds = 12.0f,
      .minDistance = 5.0f,

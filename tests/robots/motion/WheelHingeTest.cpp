@@ -16,7 +16,7 @@ constexpr float ROBOT_MASS = 100.0f;
 constexpr float CARRIER_MASS = 10.0f;
 constexpr float WHEEL_MASS = 2.0f;
 constexpr float CARRIER_AHEAD = 3.0f; // clear of the robot's own box
-constexpr float SLEEP_WAIT = 4.0f; // past the engine's two seconds at rest before a body sleeps
+constexpr float SLEEP_WAIT = 4.0f;    // past the engine's two seconds at rest before a body sleeps
 
 // A wheel on a carrier body of its own (a limb's, a moving joint's) under a robot, as the wheel
 // templates build it: body, tyre, hinge and health on the part's own object.
