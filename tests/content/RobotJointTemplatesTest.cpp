@@ -10,7 +10,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
-#include "platform/io/FileSystem.h"
 #include "platform/math/Quaternion.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
@@ -18,7 +17,6 @@
 #include "platform/physics/HingeJoint.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/serialization/RecordJson.h"
 #include "robots/core/CustomKranix.h"
 #include "robots/core/GroundCustomKranix.h"
 #include "robots/files/CustomKranixManager.h"
@@ -32,6 +30,7 @@
 #include "robots/joints/TransformationPhysicalJointAppearerDisappearer.h"
 #include "robots/parts/CustomKranixBodyComponent.h"
 #include "robots/parts/CustomKranixSnapper.h"
+#include "tests/content/MotionRobotKit.h"
 #include "tests/content/RobotTemplateTestKit.h"
 #include "tests/content/UnitBattleFixture.h"
 #include "tests/support/UnitTestKit.h"
@@ -41,7 +40,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -412,14 +410,10 @@ TEST_F(RobotJointTemplatesTest, APieceWhoseHolderIsDestroyedFallsFree) {
 class TransformerSampleTest : public UnitBattleFixture {
 protected:
     CustomKranix& rebuild() {
-        const char* data = std::getenv("KRANIX_DATA_DIR");
-        EXPECT_NE(data, nullptr);
-        std::string json;
-        EXPECT_TRUE(FileSystem::readAllText(std::string(data) + "/../content/robots/Transformer.json", json));
-        auto read = RecordJson::read<CustomKranixRecord>(json);
-        EXPECT_TRUE(read.ok()) << read.error();
+        const std::shared_ptr<CustomKranixRecord> record = motion_kit::sampleRobot("Transformer.json");
+        EXPECT_NE(record, nullptr);
         const CustomKranixRecordValidator::Result checked =
-            CustomKranixRecordValidator(RobotPartCatalogue::standard()).validate(read.value());
+            CustomKranixRecordValidator(RobotPartCatalogue::standard()).validate(record);
         EXPECT_TRUE(checked.ok()) << checked.reason;
         EXPECT_TRUE(checked.mended.empty());
         GameObject* built = CustomKranixManager::createCustomKranix(checked.record);
