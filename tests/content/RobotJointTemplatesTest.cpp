@@ -81,12 +81,9 @@ const Transform* carrierOf(const CustomKranixComponent& part) {
 // Each snap surface is flat in its x-y plane, facing out along its docking space's up.
 void expectSnappersFaceTheirDock(const CustomKranixComponent& part) {
     EXPECT_FALSE(part.snappers.empty());
-    for (const Handle<GameObject>& snapper : part.snappers) {
-        ASSERT_TRUE(snapper);
-        const auto* marker = snapper->getComponent<CustomKranixSnapper>();
-        ASSERT_NE(marker, nullptr);
+    for (const CustomKranixSnapper* marker : snapMarkers(part)) {
         ASSERT_TRUE(marker->dockingSpace);
-        EXPECT_GT(Vector3::dot(snapper->transform().forward(), marker->dockingSpace->up()), 0.99f);
+        EXPECT_GT(Vector3::dot(marker->transform().forward(), marker->dockingSpace->up()), 0.99f);
     }
 }
 

@@ -81,12 +81,8 @@ void expectHealthAndDamageTakers(const CustomKranixLimbComponent& limb) {
 // The limb is its one docking space: every snap surface on its mount docks there.
 void expectSnappersDockOnTheLimb(const CustomKranixLimbComponent& limb) {
     EXPECT_FALSE(limb.snappers.empty());
-    for (const Handle<GameObject>& snapper : limb.snappers) {
-        ASSERT_TRUE(snapper);
-        const auto* marker = snapper->getComponent<CustomKranixSnapper>();
-        ASSERT_NE(marker, nullptr);
+    for (const CustomKranixSnapper* marker : snapMarkers(limb))
         EXPECT_EQ(marker->dockingSpace.get(), limb.dockingSpaces.front().get());
-    }
 }
 
 // The states the part names exist on layer 0, and its action labels have texts.

@@ -96,6 +96,15 @@ inline void expectSnappers(const CustomKranixComponent& part, const GameObject& 
     }
 }
 
+// The snap markers on the part's surfaces; expectSnappers tells of a surface without one.
+inline std::vector<const CustomKranixSnapper*> snapMarkers(const CustomKranixComponent& part) {
+    std::vector<const CustomKranixSnapper*> markers;
+    for (const Handle<GameObject>& snapper : part.snappers)
+        if (const auto* marker = snapper ? snapper->getComponent<CustomKranixSnapper>() : nullptr)
+            markers.push_back(marker);
+    return markers;
+}
+
 // For parts that are their own docking space: each surface is flat in its x-y plane and faces out
 // of the part from its origin.
 inline void expectSnappersFaceOut(const CustomKranixComponent& part, const GameObject& root) {

@@ -176,6 +176,16 @@ void markHits(TransformationJointComponent& joint, std::initializer_list<Collide
         joint.damageTakers.emplace_back(collider->gameObject().addComponent<BotDamageTaker>());
 }
 
+// The plate on the moving piece, with the docking space on it; a hit on it or on the housing
+// hurts the robot.
+Piece addMovingPlate(TransformationJointComponent& joint, GameObject& moving, const Piece& housing,
+                     const Look& look) {
+    const Piece plate = addPlate(moving, joint, look);
+    markHits(joint, {&housing.collider, &plate.collider});
+    addDock(moving, joint, look);
+    return plate;
+}
+
 // The moving part carries the plate and the docking space: the plate's collider is the joint's
 // own (switched off in battle with the housing's), so docked parts move with the joint.
 void setMovingPart(Handle<Transform>& field, GameObject& moving) {
@@ -190,10 +200,7 @@ J& plainJoint(GameObject& root, const Look& look) {
     J& joint = root.addComponent<J>();
     const Piece housing = addHousing(root, joint, look);
     GameObject& moving = child(root, "Moving", Vector3::zero(), Layers::UNIT_PARTS);
-    const Piece plate = addPlate(moving, joint, look);
-    joint.colliders.emplace_back(plate.collider);
-    markHits(joint, {&housing.collider, &plate.collider});
-    addDock(moving, joint, look);
+    joint.colliders.emplace_back(addMovingPlate(joint, moving, housing, look).collider);
     // The physical appearer-disappearer has no moving part: it switches everything below it.
     if constexpr (requires { joint.movingPart; })
         setMovingPart(joint.movingPart, moving);
@@ -222,9 +229,7 @@ void physicalRotator(GameObject& root, const Look& look) {
     const Piece housing = addHousing(root, joint, look);
     GameObject& pivot = child(root, "Pivot", Vector3::zero(), Layers::UNIT_PARTS);
     GameObject& moving = child(root, "Moving", Vector3::zero(), Layers::UNIT_PARTS);
-    const Piece plate = addPlate(moving, joint, look);
-    markHits(joint, {&housing.collider, &plate.collider});
-    addDock(moving, joint, look);
+    addMovingPlate(joint, moving, housing, look);
     joint.movingPart = Handle<Transform>(pivot.transform());
     joint.rgBody = Handle<Rigidbody>(kinematicBody(moving));
     ConfigurableJoint& hinge = heldJoint(moving);
@@ -249,9 +254,7 @@ void physicalSlider(GameObject& root, const Look& look) {
     GameObject& base = child(root, "Base", Vector3::zero(), Layers::UNIT_PARTS);
     GameObject& slidePoint = child(base, "SlidePoint", Vector3::zero(), Layers::UNIT_PARTS);
     GameObject& moving = child(base, "Moving", Vector3::zero(), Layers::UNIT_PARTS);
-    const Piece plate = addPlate(moving, joint, look);
-    markHits(joint, {&housing.collider, &plate.collider});
-    addDock(moving, joint, look);
+    addMovingPlate(joint, moving, housing, look);
     joint.movingPart = Handle<Transform>(slidePoint.transform());
     joint.baseBody = Handle<Rigidbody>(kinematicBody(base));
     joint.movingPartBody = Handle<Rigidbody>(kinematicBody(moving));
