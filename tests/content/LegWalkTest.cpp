@@ -5,10 +5,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
-#include "platform/io/FileSystem.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/serialization/RecordJson.h"
 #include "robots/ai/AIActionType.h"
 #include "robots/ai/AIConditionType.h"
 #include "robots/ai/CustomKranixAIAction.h"
@@ -20,11 +18,11 @@
 #include "robots/files/CustomKranixManager.h"
 #include "robots/files/CustomKranixRecord.h"
 #include "robots/motion/CustomKranixLegComponent.h"
+#include "tests/content/MotionRobotKit.h"
 #include "tests/robots/core/RobotTestKit.h" // makeGround
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -43,47 +41,19 @@ constexpr float MAX_TILT_DEGREES = 25.0f;
 constexpr int32_t DOWN_FACE = 1; // the base's docking space under its body
 constexpr float DROP = 0.05f;    // the feet start just above the ground
 
-std::shared_ptr<CustomKranixAICondition> condition(AIConditionType type, std::vector<int32_t> ints,
-                                                   std::vector<float> floats) {
-    auto c = std::make_shared<CustomKranixAICondition>();
-    c->type = static_cast<int32_t>(type);
-    c->intParams = std::move(ints);
-    c->floatParams = std::move(floats);
-    return c;
-}
-
-std::shared_ptr<CustomKranixAIAction> action(AIActionType type, std::vector<int32_t> ints) {
-    auto a = std::make_shared<CustomKranixAIAction>();
-    a->type = static_cast<int32_t>(type);
-    a->intParams = std::move(ints);
-    return a;
-}
-
 // Runs a robot motion for the first seconds of the battle, then stops for good.
 std::shared_ptr<CustomKranixAIFunction> walkThenStop(int motion, float seconds) {
-    constexpr int32_t LESS = 0, GREATER = 1;
-    auto walking = std::make_shared<CustomKranixAIState>();
-    auto go = std::make_shared<CustomKranixAILogicStatement>();
-    go->conditions = {condition(AIConditionType::TIME_IN_STATE, {LESS}, {seconds})};
-    go->actions = {action(AIActionType::RUN_MOTION, {motion})};
-    auto stop = std::make_shared<CustomKranixAILogicStatement>();
-    stop->conditions = {condition(AIConditionType::TIME_IN_STATE, {GREATER}, {seconds})};
-    stop->actions = {action(AIActionType::GO_TO_STATE, {1})};
-    walking->logicStatements = {go, stop};
+    using aitest::act;
+    using aitest::cond;
+    using motion_kit::GREATER;
+    using motion_kit::LESS;
     auto function = std::make_shared<CustomKranixAIFunction>();
-    function->states = {walking, std::make_shared<CustomKranixAIState>()};
+    function->states = {std::make_shared<CustomKranixAIState>(), std::make_shared<CustomKranixAIState>()};
+    aitest::addStatement(*function, 0, {cond(AIConditionType::TIME_IN_STATE, {LESS}, {seconds})},
+                         {act(AIActionType::RUN_MOTION, {motion})});
+    aitest::addStatement(*function, 0, {cond(AIConditionType::TIME_IN_STATE, {GREATER}, {seconds})},
+                         {act(AIActionType::GO_TO_STATE, {1})});
     return function;
-}
-
-std::shared_ptr<CustomKranixRecord> walkerSample() {
-    const char* data = std::getenv("KRANIX_DATA_DIR");
-    EXPECT_NE(data, nullptr);
-    std::string json;
-    EXPECT_TRUE(
-        FileSystem::readAllText(std::string(data ? data : ".") + "/../content/robots/Walker.json", json));
-    auto sample = RecordJson::read<CustomKranixRecord>(json);
-    EXPECT_TRUE(sample.ok()) << sample.error();
-    return sample.ok() ? sample.value() : nullptr;
 }
 
 // The walker sample rebuilt on flat ground, its program replaced by one that walks and stops.
@@ -106,7 +76,7 @@ protected:
 
     // With legRow, every leg of the sample is that leg instead, and the robot stands as high.
     Run walk(int motion, float seconds, int legRow = 0) {
-        std::shared_ptr<CustomKranixRecord> record = walkerSample();
+        std::shared_ptr<CustomKranixRecord> record = motion_kit::sampleRobot("Walker.json");
         if (!record)
             return {};
         record->aiFunctions.at(0) = walkThenStop(motion, seconds);

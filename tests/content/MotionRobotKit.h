@@ -4,7 +4,9 @@
 #include "foundation/catalogue/PrefabsManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/io/FileSystem.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/serialization/RecordJson.h"
 #include "robots/ai/AIActionType.h"
 #include "robots/ai/AIConditionType.h"
 #include "robots/ai/CustomKranixAIAction.h"
@@ -17,12 +19,15 @@
 #include "robots/files/CustomKranixManager.h"
 #include "robots/files/CustomKranixRecord.h"
 #include "tests/content/UnitBattleFixture.h"
+#include "tests/robots/ai/AITestPrograms.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -44,33 +49,14 @@ constexpr int32_t GREATER = 1;
 
 using Action = std::shared_ptr<CustomKranixAIAction>;
 using Condition = std::shared_ptr<CustomKranixAICondition>;
-
-inline Action action(AIActionType type, std::vector<int32_t> ints = {}, std::vector<float> floats = {}) {
-    auto a = std::make_shared<CustomKranixAIAction>();
-    a->type = static_cast<int32_t>(type);
-    a->intParams = std::move(ints);
-    a->floatParams = std::move(floats);
-    return a;
-}
-
-inline Condition condition(AIConditionType type, std::vector<int32_t> ints = {},
-                           std::vector<float> floats = {}) {
-    auto c = std::make_shared<CustomKranixAICondition>();
-    c->type = static_cast<int32_t>(type);
-    c->intParams = std::move(ints);
-    c->floatParams = std::move(floats);
-    return c;
-}
+using aitest::act;
+using aitest::cond;
 
 // "When all of these hold, do these" in state (from 0) of function (from 0).
 inline void when(CustomKranixRecord& record, int function, int state, std::vector<Condition> conditions,
                  std::vector<Action> actions) {
-    auto statement = std::make_shared<CustomKranixAILogicStatement>();
-    statement->conditions = std::move(conditions);
-    statement->actions = std::move(actions);
-    record.aiFunctions.at(static_cast<size_t>(function))
-        ->states.at(static_cast<size_t>(state))
-        ->logicStatements.push_back(std::move(statement));
+    aitest::addStatement(*record.aiFunctions.at(static_cast<size_t>(function)), state, std::move(conditions),
+                         std::move(actions));
 }
 
 // The editor's robot base with its balancing switched on from the first tick (function 0), and
@@ -92,7 +78,7 @@ inline std::shared_ptr<CustomKranixRecord> robotRecord(float mainBodyMass, float
         record->children.add(k, {});
     for (int i = 0; i < CustomKranix::AI_FUNCTION_COUNT; ++i)
         record->aiFunctions.push_back(std::make_shared<CustomKranixAIFunction>());
-    when(*record, 0, 0, {}, {action(AIActionType::SET_BALANCING, {1})});
+    when(*record, 0, 0, {}, {act(AIActionType::SET_BALANCING, {1})});
     return record;
 }
 
@@ -132,6 +118,18 @@ inline void linkActionsToMotions(CustomKranixComponentRecord& p) {
 inline float headingOf(const Transform& body) {
     const Vector3 f = body.forward();
     return std::atan2(f.x, f.z) * 57.29578f;
+}
+
+// A sample robot's record, read from the readable source the build writes it from.
+inline std::shared_ptr<CustomKranixRecord> sampleRobot(const std::string& file) {
+    const std::filesystem::path path =
+        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "content" / "robots" /
+        file;
+    std::string json;
+    EXPECT_TRUE(FileSystem::readAllText(path.string(), json)) << path;
+    auto record = RecordJson::read<CustomKranixRecord>(json);
+    EXPECT_TRUE(record.ok()) << path << ": " << (record.ok() ? "" : record.error());
+    return record.ok() ? record.value() : nullptr;
 }
 
 // A battle on the fixture's ground with robots rebuilt from records; each frame notes how far

@@ -10,7 +10,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
-#include "platform/io/FileSystem.h"
 #include "platform/math/Quaternion.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
@@ -18,7 +17,6 @@
 #include "platform/physics/HingeJoint.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/serialization/RecordJson.h"
 #include "robots/core/CustomKranix.h"
 #include "robots/core/GroundCustomKranix.h"
 #include "robots/files/CustomKranixManager.h"
@@ -32,6 +30,8 @@
 #include "robots/joints/TransformationPhysicalJointAppearerDisappearer.h"
 #include "robots/parts/CustomKranixBodyComponent.h"
 #include "robots/parts/CustomKranixSnapper.h"
+#include "tests/content/MotionRobotKit.h"
+#include "tests/content/RobotTemplateTestKit.h"
 #include "tests/content/UnitBattleFixture.h"
 #include "tests/support/UnitTestKit.h"
 #include "units/core/BotDamageTaker.h"
@@ -40,7 +40,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,41 +47,19 @@
 namespace kx::test {
 namespace {
 
+using namespace template_kit;
+
 constexpr std::string_view TRANSFORMATION = "CustomKranixComponents/Transformation Joints/";
 constexpr std::string_view CONNECTING = "CustomKranixComponents/Connecting Joints/";
 constexpr std::string_view DYNAMIC = "CustomKranixComponents/Dynamic Joints/";
-constexpr std::string_view PREVIEW = "Highlight";
-constexpr float STEP = 0.02f;
 constexpr float ANGLE_TOLERANCE = 0.5f; // degrees
 
 std::string_view nameOf(std::string_view path) {
     return path.substr(path.rfind('/') + 1);
 }
 
-// The joint rows, chosen by folder alone so that a row the tables miss still shows up here.
 std::vector<PrefabsManager::Row> jointRows() {
-    std::vector<PrefabsManager::Row> rows;
-    for (const PrefabsManager::Row& row : PrefabsManager::catalogueRows())
-        for (std::string_view folder : {TRANSFORMATION, CONNECTING, DYNAMIC})
-            if (row.path.starts_with(folder))
-                rows.push_back(row);
-    return rows;
-}
-
-bool within(const Transform& t, const GameObject& root) {
-    for (const Transform* at = &t; at != nullptr; at = at->parent())
-        if (&at->gameObject() == &root)
-            return true;
-    return false;
-}
-
-template <typename T>
-void expectAllWithin(const std::vector<Handle<T>>& list, const GameObject& root, const char* what) {
-    EXPECT_FALSE(list.empty()) << what;
-    for (const Handle<T>& entry : list) {
-        ASSERT_TRUE(entry) << what;
-        EXPECT_TRUE(within(entry->transform(), root)) << what << " outside the part";
-    }
+    return rowsUnder({TRANSFORMATION, CONNECTING, DYNAMIC});
 }
 
 // Where parts dock must ride on what moves: the moving part (or for physical joints the body the
@@ -101,17 +78,12 @@ const Transform* carrierOf(const CustomKranixComponent& part) {
     return &part.transform();
 }
 
-void expectSnappers(const CustomKranixComponent& part) {
+// Each snap surface is flat in its x-y plane, facing out along its docking space's up.
+void expectSnappersFaceTheirDock(const CustomKranixComponent& part) {
     EXPECT_FALSE(part.snappers.empty());
-    for (const Handle<GameObject>& snapper : part.snappers) {
-        ASSERT_TRUE(snapper);
-        const auto* marker = snapper->getComponent<CustomKranixSnapper>();
-        ASSERT_NE(marker, nullptr);
-        EXPECT_TRUE(std::ranges::any_of(
-            part.dockingSpaces, [&](const Handle<Transform>& s) { return s == marker->dockingSpace; }));
-        EXPECT_EQ(snapper->layer(), RobotPartTemplates::SNAP_LAYER);
-        // Flat in its x-y plane, facing out along the docking space's up.
-        EXPECT_GT(Vector3::dot(snapper->transform().forward(), marker->dockingSpace->up()), 0.99f);
+    for (const CustomKranixSnapper* marker : snapMarkers(part)) {
+        ASSERT_TRUE(marker->dockingSpace);
+        EXPECT_GT(Vector3::dot(marker->transform().forward(), marker->dockingSpace->up()), 0.99f);
     }
 }
 
@@ -151,22 +123,15 @@ void expectTransformationJoint(const TransformationJointComponent& joint, std::s
 }
 
 void expectWellFormedPart(const GameObject& root, std::string_view path) {
-    EXPECT_EQ(root.transform().localScale(), Vector3::one()) << "parts are built at unit scale";
-    const auto parts = root.getComponentsInChildren<CustomKranixComponent>(true);
-    ASSERT_EQ(parts.size(), 1u) << "one part component per part";
-    const CustomKranixComponent& part = *parts.front();
-    EXPECT_EQ(&part.gameObject(), &root);
-    expectAllWithin(part.dockingSpaces, root, "docking spaces");
-    expectAllWithin(part.meshes, root, "meshes");
-    expectAllWithin(part.colliders, root, "colliders");
-    for (const Handle<Collider>& collider : part.colliders)
-        EXPECT_EQ(collider->gameObject().layer(), Layers::UNIT_PARTS);
+    const CustomKranixComponent* found = thePart(root);
+    ASSERT_NE(found, nullptr);
+    const CustomKranixComponent& part = *found;
+    expectPartPieces(part, root);
+    expectSnappersFaceTheirDock(part);
     const Transform* carrier = carrierOf(part);
     ASSERT_NE(carrier, nullptr) << "nothing moves";
     for (const Handle<Transform>& space : part.dockingSpaces)
         EXPECT_TRUE(space->isChildOf(*carrier)) << "what docks here would not move with the joint";
-    expectSnappers(part);
-    EXPECT_TRUE(part.deleteMarker);
     if (path.starts_with(TRANSFORMATION)) {
         const auto* joint = dynamic_cast<const TransformationJointComponent*>(&part);
         ASSERT_NE(joint, nullptr);
@@ -176,7 +141,7 @@ void expectWellFormedPart(const GameObject& root, std::string_view path) {
     const auto* body = dynamic_cast<const CustomKranixBodyComponent*>(&part);
     ASSERT_NE(body, nullptr);
     EXPECT_FALSE(body->botDamageTakers.empty());
-    EXPECT_TRUE(body->teamColourSetter);
+    expectTeamColours(body->teamColourSetter);
     const auto* dynamic = dynamic_cast<const CustomKranixDynamicJointComponent*>(&part);
     EXPECT_EQ(dynamic != nullptr, path.starts_with(DYNAMIC));
     if (dynamic != nullptr) {
@@ -184,12 +149,6 @@ void expectWellFormedPart(const GameObject& root, std::string_view path) {
         EXPECT_TRUE(dynamic->swingBody->isKinematic());
         EXPECT_EQ(dynamic->hinge->getComponent<Rigidbody>(), dynamic->swingBody.get());
     }
-}
-
-void expectWellFormedPreview(const GameObject& root) {
-    EXPECT_FALSE(root.getComponentsInChildren<MeshRenderer>(true).empty());
-    EXPECT_TRUE(root.getComponentsInChildren<Collider>(true).empty());
-    EXPECT_EQ(root.getComponentInChildren<CustomKranixComponent>(true), nullptr);
 }
 
 float degreesBetween(const Quaternion& a, const Quaternion& b) {
@@ -200,11 +159,10 @@ bool finite(const Vector3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-class RobotJointTemplatesTest : public ::testing::Test {
+class RobotJointTemplatesTest : public TemplateTest {
 protected:
     void SetUp() override {
-        Bot::clearRepo();
-        registerContent();
+        TemplateTest::SetUp();
         robot = &makeUnit("robot", 0);
         // The robot's body holds still: each joint's motion is measured against it. Its box would
         // stand where the joints' pieces move: in a robot they stand on its hull, not in it.
@@ -215,11 +173,7 @@ protected:
     // A live copy of a catalogue template on the robot, started.
     template <typename T>
     T& instance(std::string_view path) {
-        const GameObject* original = Resources::load(path);
-        EXPECT_NE(original, nullptr) << path;
-        GameObject& copy = Object::instantiate(*original, robot->transform());
-        engine.runFrame(STEP);
-        T* part = copy.getComponent<T>();
+        T* part = TemplateTest::instance(path, robot->transform()).getComponent<T>();
         EXPECT_NE(part, nullptr) << path;
         return *part;
     }
@@ -228,27 +182,15 @@ protected:
             engine.runFrame(STEP);
     }
 
-    Engine engine;
     TestBot* robot = nullptr;
 };
 
 TEST_F(RobotJointTemplatesTest, EveryJointRowHasAWellFormedTemplate) {
-    const std::vector<PrefabsManager::Row> rows = jointRows();
     int parts[3] = {};
-    for (const PrefabsManager::Row& row : rows) {
-        SCOPED_TRACE(std::to_string(row.index) + " " + std::string(row.path));
-        const GameObject* root = Resources::load(row.path);
-        if (root == nullptr) {
-            ADD_FAILURE() << "no template";
-            continue;
-        }
-        if (row.path.ends_with(PREVIEW)) {
-            expectWellFormedPreview(*root);
-            continue;
-        }
-        expectWellFormedPart(*root, row.path);
+    expectEveryRowWellFormed(jointRows(), [&parts](const PrefabsManager::Row& row, const GameObject& root) {
+        expectWellFormedPart(root, row.path);
         ++parts[row.path.starts_with(TRANSFORMATION) ? 0 : row.path.starts_with(CONNECTING) ? 1 : 2];
-    }
+    });
     EXPECT_EQ(parts[0], 12);
     EXPECT_EQ(parts[1], 11);
     EXPECT_EQ(parts[2], 4);
@@ -465,14 +407,10 @@ TEST_F(RobotJointTemplatesTest, APieceWhoseHolderIsDestroyedFallsFree) {
 class TransformerSampleTest : public UnitBattleFixture {
 protected:
     CustomKranix& rebuild() {
-        const char* data = std::getenv("KRANIX_DATA_DIR");
-        EXPECT_NE(data, nullptr);
-        std::string json;
-        EXPECT_TRUE(FileSystem::readAllText(std::string(data) + "/../content/robots/Transformer.json", json));
-        auto read = RecordJson::read<CustomKranixRecord>(json);
-        EXPECT_TRUE(read.ok()) << read.error();
+        const std::shared_ptr<CustomKranixRecord> record = motion_kit::sampleRobot("Transformer.json");
+        EXPECT_NE(record, nullptr);
         const CustomKranixRecordValidator::Result checked =
-            CustomKranixRecordValidator(RobotPartCatalogue::standard()).validate(read.value());
+            CustomKranixRecordValidator(RobotPartCatalogue::standard()).validate(record);
         EXPECT_TRUE(checked.ok()) << checked.reason;
         EXPECT_TRUE(checked.mended.empty());
         GameObject* built = CustomKranixManager::createCustomKranix(checked.record);

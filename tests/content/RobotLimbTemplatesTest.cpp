@@ -17,6 +17,7 @@
 #include "robots/motion/LimbBotComponent.h"
 #include "robots/motion/LimbJointTarget.h"
 #include "robots/parts/CustomKranixSnapper.h"
+#include "tests/content/RobotTemplateTestKit.h"
 #include "tests/robots/core/RobotTestKit.h"
 #include "units/core/BotComponentDamageTaker.h"
 #include "units/core/BotDamageTaker.h"
@@ -34,49 +35,20 @@
 namespace kx::test {
 namespace {
 
+using namespace template_kit;
+
 constexpr std::string_view LEGS = "CustomKranixComponents/Legs/";
 constexpr std::string_view PUNCHERS = "CustomKranixComponents/Weapons/EmptyPuncher";
-constexpr std::string_view PREVIEW = "Highlight";
-constexpr float STEP = 0.02f;
-
-// Chosen by folder alone, so that a row the table misreads still shows up here.
-std::vector<PrefabsManager::Row> limbRows() {
-    std::vector<PrefabsManager::Row> rows;
-    for (const PrefabsManager::Row& row : PrefabsManager::catalogueRows())
-        if (row.path.starts_with(LEGS) || row.path.starts_with(PUNCHERS))
-            rows.push_back(row);
-    return rows;
-}
-
-bool within(const Transform& t, const GameObject& root) {
-    for (const Transform* at = &t; at != nullptr; at = at->parent())
-        if (&at->gameObject() == &root)
-            return true;
-    return false;
-}
-
-template <typename T>
-void expectAllWithin(const std::vector<Handle<T>>& list, const GameObject& root, const char* what) {
-    EXPECT_FALSE(list.empty()) << what;
-    for (const Handle<T>& entry : list) {
-        ASSERT_TRUE(entry) << what;
-        EXPECT_TRUE(within(entry->transform(), root)) << what << " outside the part";
-    }
-}
-
-bool isLimbBody(const CustomKranixLimbComponent& limb, const Rigidbody* body) {
-    return std::ranges::any_of(limb.rgBodies, [body](const Handle<Rigidbody>& b) { return b.get() == body; });
-}
 
 void expectBodiesAndJoints(const CustomKranixLimbComponent& limb, const GameObject& root) {
     expectAllWithin(limb.rgBodies, root, "bodies");
     for (const Handle<Rigidbody>& body : limb.rgBodies)
         EXPECT_TRUE(body->isKinematic()) << "the robot wakes the bodies in battle";
     ASSERT_TRUE(limb.connectingJoint);
-    EXPECT_TRUE(isLimbBody(limb, limb.connectingJoint->getComponent<Rigidbody>()));
+    EXPECT_TRUE(holds(limb.rgBodies, limb.connectingJoint->getComponent<Rigidbody>()));
     expectAllWithin(limb.joints, root, "joints");
     for (const Handle<ConfigurableJoint>& joint : limb.joints) {
-        EXPECT_TRUE(isLimbBody(limb, joint->connectedBody())) << "a joint between the limb's bodies";
+        EXPECT_TRUE(holds(limb.rgBodies, joint->connectedBody())) << "a joint between the limb's bodies";
         EXPECT_EQ(joint->angularXDrive().positionSpring, limb.jointDrive().positionSpring)
             << "driven as its defaults say before a robot file sets it up";
         EXPECT_GT(joint->angularXDrive().positionSpring, 0.0f);
@@ -99,8 +71,6 @@ void expectHealthAndDamageTakers(const CustomKranixLimbComponent& limb) {
     EXPECT_EQ(health->motionComponent.get(), &limb);
     EXPECT_FALSE(limb.damageTakers.empty());
     for (const Handle<Collider>& collider : limb.colliders) {
-        EXPECT_EQ(collider->gameObject().layer(), Layers::UNIT_PARTS);
-        EXPECT_FALSE(collider->isTrigger());
         EXPECT_NE(collider->getComponent<BotDamageTaker>(), nullptr) << "a hit here would spare the robot";
         const auto* taker = collider->getComponent<BotComponentDamageTaker>();
         ASSERT_NE(taker, nullptr) << "a hit here would spare the limb";
@@ -108,25 +78,11 @@ void expectHealthAndDamageTakers(const CustomKranixLimbComponent& limb) {
     }
 }
 
-void expectSnappersAndDocking(const CustomKranixLimbComponent& limb, const GameObject& root) {
-    expectAllWithin(limb.dockingSpaces, root, "docking spaces");
+// The limb is its one docking space: every snap surface on its mount docks there.
+void expectSnappersDockOnTheLimb(const CustomKranixLimbComponent& limb) {
     EXPECT_FALSE(limb.snappers.empty());
-    for (const Handle<GameObject>& snapper : limb.snappers) {
-        ASSERT_TRUE(snapper);
-        const auto* marker = snapper->getComponent<CustomKranixSnapper>();
-        ASSERT_NE(marker, nullptr);
+    for (const CustomKranixSnapper* marker : snapMarkers(limb))
         EXPECT_EQ(marker->dockingSpace.get(), limb.dockingSpaces.front().get());
-        const Collider* surface = snapper->getComponent<Collider>();
-        ASSERT_NE(surface, nullptr);
-        EXPECT_FALSE(surface->isTrigger()) << "the placement ray skips triggers";
-    }
-    EXPECT_TRUE(limb.deleteMarker);
-}
-
-void expectColourSetter(const Handle<TeamColourSetter>& setter) {
-    ASSERT_TRUE(setter);
-    EXPECT_TRUE(setter->red && setter->blue && setter->gold && setter->green);
-    EXPECT_FALSE(setter->meshes.empty());
 }
 
 // The states the part names exist on layer 0, and its action labels have texts.
@@ -151,18 +107,15 @@ void expectStatesAndLabels(const Part& part, bool punchesReturn) {
 }
 
 void expectWellFormedPart(const GameObject& root) {
-    EXPECT_EQ(root.transform().localScale(), Vector3::one()) << "parts are built at unit scale";
-    const auto parts = root.getComponentsInChildren<CustomKranixComponent>(true);
-    ASSERT_EQ(parts.size(), 1u) << "one part component per part";
-    const auto* limb = dynamic_cast<const CustomKranixLimbComponent*>(parts.front());
+    const auto* limb = dynamic_cast<const CustomKranixLimbComponent*>(thePart(root));
     ASSERT_NE(limb, nullptr);
-    EXPECT_EQ(&limb->gameObject(), &root);
     EXPECT_EQ(root.getComponent<Rigidbody>(), nullptr) << "the limb hangs on the body above its part";
     expectBodiesAndJoints(*limb, root);
     expectHealthAndDamageTakers(*limb);
-    expectSnappersAndDocking(*limb, root);
-    expectColourSetter(limb->teamColourSetter);
-    expectAllWithin(limb->meshes, root, "meshes");
+    expectPartPieces(*limb, root);
+    expectSnappersFaceOut(*limb, root);
+    expectSnappersDockOnTheLimb(*limb);
+    expectTeamColouredMeshes(limb->teamColourSetter);
     if (const auto* leg = dynamic_cast<const CustomKranixLegComponent*>(limb)) {
         expectStatesAndLabels(*leg, false);
         ASSERT_TRUE(leg->footStep);
@@ -176,45 +129,24 @@ void expectWellFormedPart(const GameObject& root) {
     }
 }
 
-// The ghost shows the shape and nothing else: it must not catch the placement ray, fall or act.
-void expectWellFormedPreview(const GameObject& root) {
-    EXPECT_FALSE(root.getComponentsInChildren<MeshRenderer>(true).empty());
-    EXPECT_TRUE(root.getComponentsInChildren<Collider>(true).empty());
-    EXPECT_TRUE(root.getComponentsInChildren<Rigidbody>(true).empty());
-    EXPECT_EQ(root.getComponentInChildren<CustomKranixComponent>(true), nullptr);
-    EXPECT_EQ(root.getComponentInChildren<Animator>(true), nullptr);
-}
-
-class RobotLimbTemplatesTest : public ::testing::Test {
+// The action labels' texts come from a fresh text table.
+class RobotLimbTemplatesTest : public TemplateTest {
 protected:
     void SetUp() override {
-        Bot::clearRepo();
         TextRepo::resetForTests();
-        registerContent();
+        TemplateTest::SetUp();
     }
-
-    Engine engine;
 };
 
 TEST_F(RobotLimbTemplatesTest, EveryLegAndPuncherRowHasAWellFormedTemplate) {
-    const std::vector<PrefabsManager::Row> rows = limbRows();
+    const std::vector<PrefabsManager::Row> rows = rowsUnder({LEGS, PUNCHERS});
     ASSERT_EQ(rows.size(), 23u) << "8 legs, 7 leg previews, 4 punchers and theirs";
-    for (const PrefabsManager::Row& row : rows) {
-        SCOPED_TRACE(std::to_string(row.index) + " " + std::string(row.path));
-        const GameObject* root = Resources::load(row.path);
-        if (root == nullptr) {
-            ADD_FAILURE() << "no template";
-            continue;
-        }
-        if (row.path.ends_with(PREVIEW))
-            expectWellFormedPreview(*root);
-        else
-            expectWellFormedPart(*root);
-    }
+    expectEveryRowWellFormed(
+        rows, [](const PrefabsManager::Row&, const GameObject& root) { expectWellFormedPart(root); });
 }
 
 TEST_F(RobotLimbTemplatesTest, EachPunchersTwinIsTheSameArmOnTheOtherSide) {
-    for (const PrefabsManager::Row& row : limbRows()) {
+    for (const PrefabsManager::Row& row : rowsUnder({LEGS, PUNCHERS})) {
         if (!row.path.starts_with(PUNCHERS) || row.path.ends_with(PREVIEW))
             continue;
         SCOPED_TRACE(std::string(row.path));

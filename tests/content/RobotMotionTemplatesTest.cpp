@@ -15,6 +15,7 @@
 #include "robots/motion/CustomKranixWheelComponent.h"
 #include "robots/motion/LimbBotComponent.h"
 #include "robots/parts/CustomKranixSnapper.h"
+#include "tests/content/RobotTemplateTestKit.h"
 #include "tests/support/UnitTestKit.h"
 #include "units/core/BotComponentDamageTaker.h"
 #include "units/core/BotDamageTaker.h"
@@ -31,70 +32,29 @@
 namespace kx::test {
 namespace {
 
+using namespace template_kit;
 using Spec = RobotMotionTemplates::Spec;
 
 constexpr std::string_view WHEELS = "CustomKranixComponents/Wheels/";
 constexpr std::string_view THRUSTERS = "CustomKranixComponents/Thrusters/";
-constexpr std::string_view PREVIEW = "Highlight";
-constexpr float STEP = 0.02f;
-
-// The rows of the two folders, chosen by folder alone so that a row the tables miss still
-// shows up here.
-std::vector<PrefabsManager::Row> motionRows() {
-    std::vector<PrefabsManager::Row> rows;
-    for (const PrefabsManager::Row& row : PrefabsManager::catalogueRows())
-        if (row.path.starts_with(WHEELS) || row.path.starts_with(THRUSTERS))
-            rows.push_back(row);
-    return rows;
-}
-
-bool within(const Transform& t, const GameObject& root) {
-    for (const Transform* at = &t; at != nullptr; at = at->parent())
-        if (&at->gameObject() == &root)
-            return true;
-    return false;
-}
-
-template <typename T>
-void expectAllWithin(const std::vector<Handle<T>>& list, const GameObject& root, const char* what) {
-    EXPECT_FALSE(list.empty()) << what;
-    for (const Handle<T>& entry : list) {
-        ASSERT_TRUE(entry) << what;
-        EXPECT_TRUE(within(entry->transform(), root)) << what << " outside the part";
-    }
-}
 
 // What the robot and the editor read of every motion part.
 void expectWellFormedMotionPart(const GameObject& root, const CustomKranixMotionComponent& part) {
-    EXPECT_EQ(root.transform().localScale(), Vector3::one()) << "parts are built at unit scale";
-    ASSERT_EQ(root.getComponentsInChildren<CustomKranixComponent>(true).size(), 1u);
-    EXPECT_EQ(&part.gameObject(), &root);
+    ASSERT_EQ(thePart(root), &part);
     for (int n = 1; n <= 10; ++n)
         EXPECT_FALSE(part.isActionLinked(n)) << "the menu links the actions, not the template";
     ASSERT_EQ(part.dockingSpaces.size(), 1u);
     EXPECT_EQ(part.dockingSpaces.front().get(), &root.transform());
-    expectAllWithin(part.meshes, root, "meshes");
-    expectAllWithin(part.colliders, root, "colliders");
+    expectPartPieces(part, root);
     for (const Handle<Collider>& collider : part.colliders) {
-        EXPECT_EQ(collider->gameObject().layer(), Layers::UNIT_PARTS);
-        EXPECT_FALSE(collider->isTrigger());
         const auto* taker = collider->getComponent<BotDamageTaker>();
         EXPECT_NE(taker, nullptr) << "a hit here would hurt nobody";
-        EXPECT_TRUE(std::ranges::any_of(part.damageTakers, [taker](const Handle<BotDamageTaker>& h) {
-            return h.get() == taker;
-        })) << "the part's set-up would not tell this marker its robot";
+        EXPECT_TRUE(holds(part.damageTakers, taker))
+            << "the part's set-up would not tell this marker its robot";
     }
     EXPECT_FALSE(part.snappers.empty());
-    for (const Handle<GameObject>& snapper : part.snappers) {
-        ASSERT_TRUE(snapper);
-        EXPECT_EQ(snapper->getComponent<CustomKranixSnapper>()->dockingSpace.get(), &root.transform());
-        const Vector3 out = snapper->transform().position() - root.transform().position();
-        EXPECT_GT(Vector3::dot(out, snapper->transform().forward()), 0.0f) << "faces into the part";
-    }
-    EXPECT_TRUE(part.deleteMarker);
-    ASSERT_TRUE(part.teamColourSetter);
-    EXPECT_FALSE(part.teamColourSetter->meshes.empty());
-    EXPECT_TRUE(part.teamColourSetter->red && part.teamColourSetter->blue);
+    expectSnappersFaceOut(part, root);
+    expectTeamColouredMeshes(part.teamColourSetter);
 }
 
 // Off until an action runs; its animator fades it in and out.
@@ -150,39 +110,21 @@ void expectWellFormedThruster(const GameObject& root, const RobotMotionTemplates
     expectSwitchedOffSound(jet->audioWrapper.get(), root);
 }
 
-// The ghost shows the shape and nothing else: it must not catch the placement ray or be a part.
-void expectWellFormedPreview(const GameObject& root) {
-    EXPECT_FALSE(root.getComponentsInChildren<MeshRenderer>(true).empty());
-    EXPECT_TRUE(root.getComponentsInChildren<Collider>(true).empty());
-    EXPECT_EQ(root.getComponentInChildren<CustomKranixComponent>(true), nullptr);
-    EXPECT_EQ(root.getComponentInChildren<Rigidbody>(true), nullptr);
-}
-
-class RobotMotionTemplatesTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Bot::clearRepo();
-        registerContent();
-    }
-    Engine engine;
-};
+class RobotMotionTemplatesTest : public TemplateTest {};
 
 TEST_F(RobotMotionTemplatesTest, EveryWheelAndThrusterRowHasAWellFormedTemplate) {
-    const std::vector<PrefabsManager::Row> rows = motionRows();
+    const std::vector<PrefabsManager::Row> rows = rowsUnder({WHEELS, THRUSTERS});
     ASSERT_EQ(rows.size(), 28u) << "11 wheels and 7 of their ghosts, 5 thrusters and theirs";
-    for (const PrefabsManager::Row& row : rows) {
-        SCOPED_TRACE(std::to_string(row.index) + " " + std::string(row.path));
+    for (const PrefabsManager::Row& row : rows)
+        EXPECT_TRUE(RobotMotionTemplates::specOf(row.path).has_value()) << row.path << ": no table row";
+    expectEveryRowWellFormed(rows, [](const PrefabsManager::Row& row, const GameObject& root) {
         const std::optional<Spec> spec = RobotMotionTemplates::specOf(row.path);
-        ASSERT_TRUE(spec.has_value()) << "no table row";
-        const GameObject* root = Resources::load(row.path);
-        ASSERT_NE(root, nullptr) << "no template";
-        if (row.path.ends_with(PREVIEW))
-            expectWellFormedPreview(*root);
-        else if (spec->wheel)
-            expectWellFormedWheel(*root, *spec->wheel);
+        ASSERT_TRUE(spec.has_value());
+        if (spec->wheel)
+            expectWellFormedWheel(root, *spec->wheel);
         else
-            expectWellFormedThruster(*root, *spec->thruster);
-    }
+            expectWellFormedThruster(root, *spec->thruster);
+    });
 }
 
 TEST_F(RobotMotionTemplatesTest, EveryTableRowIsInTheCatalogue) {

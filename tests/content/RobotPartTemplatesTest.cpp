@@ -14,6 +14,7 @@
 #include "robots/parts/CustomKranixBodyComponent.h"
 #include "robots/parts/CustomKranixShieldComponent.h"
 #include "robots/parts/CustomKranixSnapper.h"
+#include "tests/content/RobotTemplateTestKit.h"
 #include "tests/support/UnitTestKit.h"
 #include "units/core/BotComponentDamageTaker.h"
 #include "units/core/BotDamageTaker.h"
@@ -31,62 +32,15 @@
 namespace kx::test {
 namespace {
 
+using namespace template_kit;
 using Spec = RobotPartTemplates::Spec;
 using Shape = RobotPartTemplates::Shape;
 
 constexpr std::string_view BLOCKS = "CustomKranixComponents/Blocks/";
 constexpr std::string_view PLAIN_SHIELDS = "CustomKranixComponents/Shields/Shields";
-constexpr std::string_view PREVIEW = "Highlight";
-constexpr float STEP = 0.02f;
 
 bool isShieldRow(std::string_view path) {
     return path.starts_with(PLAIN_SHIELDS);
-}
-
-// The body-part and plain shield rows, chosen by folder alone so that a row the table misreads
-// still shows up here.
-std::vector<PrefabsManager::Row> partRows() {
-    std::vector<PrefabsManager::Row> rows;
-    for (const PrefabsManager::Row& row : PrefabsManager::catalogueRows())
-        if (row.path.starts_with(BLOCKS) || isShieldRow(row.path))
-            rows.push_back(row);
-    return rows;
-}
-
-bool within(const Transform& t, const GameObject& root) {
-    for (const Transform* at = &t; at != nullptr; at = at->parent())
-        if (&at->gameObject() == &root)
-            return true;
-    return false;
-}
-
-template <typename T>
-void expectAllWithin(const std::vector<Handle<T>>& list, const GameObject& root, const char* what) {
-    EXPECT_FALSE(list.empty()) << what;
-    for (const Handle<T>& entry : list) {
-        ASSERT_TRUE(entry) << what;
-        EXPECT_TRUE(within(entry->transform(), root)) << what << " outside the part";
-    }
-}
-
-bool isDockingSpace(const CustomKranixComponent& part, const Transform* t) {
-    return std::ranges::any_of(part.dockingSpaces, [t](const Handle<Transform>& s) { return s.get() == t; });
-}
-
-void expectSnappers(const CustomKranixComponent& part, const GameObject& root) {
-    for (const Handle<GameObject>& snapper : part.snappers) {
-        ASSERT_TRUE(snapper);
-        EXPECT_TRUE(within(snapper->transform(), root));
-        const auto* marker = snapper->getComponent<CustomKranixSnapper>();
-        ASSERT_NE(marker, nullptr);
-        EXPECT_TRUE(isDockingSpace(part, marker->dockingSpace.get())) << "snaps onto no docking space";
-        const Collider* surface = snapper->getComponent<Collider>();
-        ASSERT_NE(surface, nullptr);
-        EXPECT_FALSE(surface->isTrigger()) << "the placement ray skips triggers";
-        // Flat in its x-y plane, facing out of the part from its surface.
-        const Vector3 out = snapper->transform().position() - root.transform().position();
-        EXPECT_GT(Vector3::dot(out, snapper->transform().forward()), 0.0f);
-    }
 }
 
 void expectBodyDamageTakers(const CustomKranixBodyComponent& body) {
@@ -108,88 +62,41 @@ void expectShieldDamageTakers(const CustomKranixShieldComponent& shield) {
     }
 }
 
-void expectColourSetter(const Handle<TeamColourSetter>& setter) {
-    ASSERT_TRUE(setter);
-    EXPECT_TRUE(setter->red && setter->blue && setter->gold && setter->green);
-}
-
 void expectWellFormedPart(const GameObject& root, bool shield) {
-    EXPECT_EQ(root.transform().localScale(), Vector3::one()) << "parts are built at unit scale";
-    const auto parts = root.getComponentsInChildren<CustomKranixComponent>(true);
-    ASSERT_EQ(parts.size(), 1u) << "one part component per part";
-    const CustomKranixComponent& part = *parts.front();
-    EXPECT_EQ(&part.gameObject(), &root);
-    expectAllWithin(part.dockingSpaces, root, "docking spaces");
-    expectAllWithin(part.meshes, root, "meshes");
-    expectAllWithin(part.colliders, root, "colliders");
-    for (const Handle<Collider>& collider : part.colliders) {
-        EXPECT_EQ(collider->gameObject().layer(), Layers::UNIT_PARTS);
-        EXPECT_FALSE(collider->isTrigger());
-    }
-    expectSnappers(part, root);
-    EXPECT_TRUE(part.deleteMarker);
+    const CustomKranixComponent* found = thePart(root);
+    ASSERT_NE(found, nullptr);
+    const CustomKranixComponent& part = *found;
+    expectPartPieces(part, root);
+    expectSnappersFaceOut(part, root);
     EXPECT_EQ(part.mirrorEquivalent, 0) << "every block and plain shield is its own mirror";
     if (shield) {
         const auto* s = dynamic_cast<const CustomKranixShieldComponent*>(&part);
         ASSERT_NE(s, nullptr);
         expectShieldDamageTakers(*s);
-        expectColourSetter(s->teamColourSetter);
+        expectTeamColours(s->teamColourSetter);
     } else {
         const auto* b = dynamic_cast<const CustomKranixBodyComponent*>(&part);
         ASSERT_NE(b, nullptr);
         expectBodyDamageTakers(*b);
-        expectColourSetter(b->teamColourSetter);
+        expectTeamColours(b->teamColourSetter);
     }
 }
 
-// The ghost shows the shape and nothing else: it must not catch the placement ray or be a part.
-void expectWellFormedPreview(const GameObject& root) {
-    EXPECT_FALSE(root.getComponentsInChildren<MeshRenderer>(true).empty());
-    EXPECT_TRUE(root.getComponentsInChildren<Collider>(true).empty());
-    EXPECT_EQ(root.getComponentInChildren<CustomKranixComponent>(true), nullptr);
-}
-
-class RobotPartTemplatesTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Bot::clearRepo();
-        registerContent();
-    }
-
-    // A live copy of a catalogue template under the robot.
-    GameObject& instance(std::string_view path, TestBot& robot) {
-        const GameObject* original = Resources::load(path);
-        EXPECT_NE(original, nullptr) << path;
-        GameObject& copy = Object::instantiate(*original, robot.transform());
-        engine.runFrame(STEP);
-        return copy;
-    }
-
-    Engine engine;
-};
+class RobotPartTemplatesTest : public TemplateTest {};
 
 TEST_F(RobotPartTemplatesTest, EveryBodyPartAndPlainShieldRowHasAWellFormedTemplate) {
-    const std::vector<PrefabsManager::Row> rows = partRows();
+    const std::vector<PrefabsManager::Row> rows = rowsUnder({BLOCKS, PLAIN_SHIELDS});
     ASSERT_FALSE(rows.empty());
-    for (const PrefabsManager::Row& row : rows) {
-        SCOPED_TRACE(std::to_string(row.index) + " " + std::string(row.path));
-        const GameObject* root = Resources::load(row.path);
-        if (root == nullptr) {
-            ADD_FAILURE() << "no template";
-            continue;
-        }
-        if (row.path.ends_with(PREVIEW))
-            expectWellFormedPreview(*root);
-        else
-            expectWellFormedPart(*root, isShieldRow(row.path));
-    }
+    expectEveryRowWellFormed(rows, [](const PrefabsManager::Row& row, const GameObject& root) {
+        expectWellFormedPart(root, isShieldRow(row.path));
+    });
 }
 
 // The lists name objects of the template: a copy must name its own objects, or the editor would
 // highlight and hide the template instead.
 TEST_F(RobotPartTemplatesTest, ACopyOfAPartNamesItsOwnObjects) {
     TestBot& robot = makeUnit("robot", 0);
-    GameObject& copy = instance("CustomKranixComponents/Blocks/Blocks1/Block2", robot);
+    GameObject& copy = instance("CustomKranixComponents/Blocks/Blocks1/Block2", robot.transform());
     auto* part = copy.getComponent<CustomKranixBodyComponent>();
     ASSERT_NE(part, nullptr);
     expectWellFormedPart(copy, false);
@@ -245,7 +152,7 @@ TEST_F(RobotPartTemplatesTest, EveryShapeIsSolidWhereItIsDrawn) {
 TEST_F(RobotPartTemplatesTest, HitsOnABlockReachTheRobotThatBindsIt) {
     TestBot& robot = makeUnit("robot", 0);
     TestBot& enemy = makeUnit("enemy", 1, {10.0f, 0.0f, 0.0f});
-    GameObject& copy = instance("CustomKranixComponents/Blocks/Blocks10/Block3B", robot);
+    GameObject& copy = instance("CustomKranixComponents/Blocks/Blocks10/Block3B", robot.transform());
     auto* part = copy.getComponent<CustomKranixBodyComponent>();
     ASSERT_NE(part, nullptr);
     for (const Handle<BotDamageTaker>& taker : part->botDamageTakers)
@@ -258,7 +165,7 @@ TEST_F(RobotPartTemplatesTest, HitsOnABlockReachTheRobotThatBindsIt) {
 TEST_F(RobotPartTemplatesTest, AShieldTakesItsOwnHitsAndDropsItsPlateWhenBroken) {
     TestBot& robot = makeUnit("robot", 0);
     TestBot& enemy = makeUnit("enemy", 1, {10.0f, 0.0f, 0.0f});
-    GameObject& copy = instance("CustomKranixComponents/Shields/Shields2/Block4", robot);
+    GameObject& copy = instance("CustomKranixComponents/Shields/Shields2/Block4", robot.transform());
     auto* shield = copy.getComponent<CustomKranixShieldComponent>();
     ASSERT_NE(shield, nullptr);
     NoRgBodyBotComponent& health = *shield->noRgBodyBotComponent;

@@ -1,32 +1,14 @@
 #include "foundation/core/Utils.h"
-#include "platform/io/FileSystem.h"
-#include "platform/serialization/RecordJson.h"
 #include "tests/content/MotionRobotKit.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace kx::test {
 namespace {
 
 using namespace motion_kit;
-
-// The readable sources the build writes the sample robots from.
-std::shared_ptr<CustomKranixRecord> sampleRobot(const std::string& file) {
-    const std::filesystem::path path =
-        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "content" / "robots" /
-        file;
-    std::ifstream in(path);
-    std::stringstream json;
-    json << in.rdbuf();
-    auto record = RecordJson::read<CustomKranixRecord>(json.str());
-    EXPECT_TRUE(record) << path << ": " << (record ? "" : record.error());
-    return record ? record.value() : nullptr;
-}
 
 struct Sample {
     const char* file;

@@ -42,12 +42,12 @@ std::shared_ptr<CustomKranixComponentRecord> thruster(const Vector3& at, const V
 void hoverProgram(CustomKranixRecord& record) {
     using enum AIActionType;
     using enum AIConditionType;
-    when(record, 1, 0, {}, {action(RUN_MOTION, {1})});
-    when(record, 1, 0, {condition(HEIGHT_ABOVE_GROUND, {GREATER, HOVER_HEIGHT})}, {action(GO_TO_STATE, {2})});
-    when(record, 1, 0, {condition(VERTICAL_SPEED, {GREATER}, {SETTLING_SPEED})}, {action(GO_TO_STATE, {2})});
-    when(record, 1, 1, {}, {action(RUN_MOTION, {2})});
-    when(record, 1, 1, {condition(HEIGHT_ABOVE_GROUND, {LESS, HOVER_HEIGHT})}, {action(GO_TO_STATE, {1})});
-    when(record, 1, 1, {condition(VERTICAL_SPEED, {LESS}, {-SETTLING_SPEED})}, {action(GO_TO_STATE, {1})});
+    when(record, 1, 0, {}, {act(RUN_MOTION, {1})});
+    when(record, 1, 0, {cond(HEIGHT_ABOVE_GROUND, {GREATER, HOVER_HEIGHT})}, {act(GO_TO_STATE, {2})});
+    when(record, 1, 0, {cond(VERTICAL_SPEED, {GREATER}, {SETTLING_SPEED})}, {act(GO_TO_STATE, {2})});
+    when(record, 1, 1, {}, {act(RUN_MOTION, {2})});
+    when(record, 1, 1, {cond(HEIGHT_ABOVE_GROUND, {LESS, HOVER_HEIGHT})}, {act(GO_TO_STATE, {1})});
+    when(record, 1, 1, {cond(VERTICAL_SPEED, {LESS}, {-SETTLING_SPEED})}, {act(GO_TO_STATE, {1})});
 }
 
 // Four thrusters under the hull's corners pushing up, on actions 1 (climb) and 2 (sink).
@@ -103,7 +103,7 @@ TEST_F(ThrusterFlightTest, FourDownwardThrustersHover) {
 TEST_F(ThrusterFlightTest, ARearThrusterAcceleratesTheHoveringRobot) {
     auto record = hoverRecord();
     dock(*record, BACK, thruster({0.0f, 0.0f, -0.35f}, Vector3::zero(), {0.0f, 0.0f, PUSH, 0.0f}));
-    when(*record, 2, 0, {}, {action(AIActionType::RUN_MOTION, {3})});
+    when(*record, 2, 0, {}, {act(AIActionType::RUN_MOTION, {3})});
     CustomKranix& robot = fly(record);
     runFor(3.0f);
     float speed = 0.0f;

@@ -44,7 +44,7 @@ std::shared_ptr<CustomKranixRecord> carOn(const Wheel& wheel, std::vector<Action
             w->setMotionInitHealth(wheel.health);
             dock(*record, key, w);
         }
-    drive.insert(drive.begin(), action(AIActionType::RUN_MOTION, {1}));
+    drive.insert(drive.begin(), act(AIActionType::RUN_MOTION, {1}));
     when(*record, 1, 0, {}, std::move(drive));
     return record;
 }
@@ -68,7 +68,7 @@ protected:
     // The AI's turning torque steers a robot without a steering force of its own (level 5); sign
     // is that of the heading change.
     void expectTurn(AIActionType turn, float sign) {
-        CustomKranix& robot = drive({action(turn, {TURN_RATE})}, CustomKranix::NO_STEERING_LEVEL);
+        CustomKranix& robot = drive({act(turn, {TURN_RATE})}, CustomKranix::NO_STEERING_LEVEL);
         float turned = headingOf(body(robot)) - startHeading;
         if (turned > 180.0f)
             turned -= 360.0f;

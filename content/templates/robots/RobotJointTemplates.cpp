@@ -1,8 +1,7 @@
 #include "content/templates/robots/RobotJointTemplates.h"
 
 #include "content/templates/TemplateParts.h"
-#include "content/templates/robots/RobotPartTemplates.h"
-#include "foundation/catalogue/PrefabsManager.h"
+#include "content/templates/robots/RobotPartKit.h"
 #include "foundation/core/Layers.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -20,31 +19,27 @@
 #include "robots/joints/TransformationJointScaler.h"
 #include "robots/joints/TransformationJointSlider.h"
 #include "robots/joints/TransformationPhysicalJointAppearerDisappearer.h"
-#include "robots/parts/CustomKranixSnapper.h"
 #include "units/core/BotDamageTaker.h"
 #include "units/core/TeamColourSetter.h"
-#include "units/core/TeamColours.h"
 #include "units/motion/JointAngleCopy.h"
 #include "units/motion/JointAngleCopyKinematic.h"
 #include "units/motion/JointMoveKinematic.h"
 
-#include <algorithm>
 #include <array>
-#include <functional>
-#include <map>
+#include <cmath>
 #include <string>
 
 namespace kx {
 namespace {
 
 using namespace template_parts;
+using namespace robot_part_kit;
 using Motion = RobotJointTemplates::Motion;
 using Look = RobotJointTemplates::Look;
 
 constexpr std::string_view TRANSFORMATION_FOLDER = "CustomKranixComponents/Transformation Joints/";
 constexpr std::string_view CONNECTING_FOLDER = "CustomKranixComponents/Connecting Joints/";
 constexpr std::string_view DYNAMIC_FOLDER = "CustomKranixComponents/Dynamic Joints/";
-constexpr std::string_view PREVIEW_SUFFIX = "Highlight";
 
 // A hinge's flap sticks out along +z from the barrel it turns in; a rotator's disc faces +x, the
 // axis it turns about; sliders carry a carriage along their rail, scalers grow a cube from the
@@ -122,16 +117,6 @@ constexpr float SPIN_DRAG = 0.05f;
 
 constexpr Color HOUSING_COLOUR{0.35f, 0.37f, 0.4f};
 constexpr Color MOVING_COLOUR{0.75f, 0.55f, 0.15f};
-constexpr Color PREVIEW_COLOUR{0.2f, 0.4f, 1.0f, 0.4f};
-
-// One shared material per look for the whole process.
-const MaterialRef& sharedMaterial(const std::string& name, const Color& colour) {
-    static std::map<std::string, MaterialRef> materials;
-    MaterialRef& material = materials[name];
-    if (!material)
-        material = Material::create(name, colour);
-    return material;
-}
 
 // A box look with its collider, listed with the part.
 struct Piece {
@@ -148,36 +133,25 @@ Piece solidBox(GameObject& parent, const char* name, const Vector3& size, const 
     return {.renderer = renderer, .collider = collider};
 }
 
-float extentAlong(const Vector3& axis, const Vector3& size) {
-    return std::abs(axis.x) * size.x + std::abs(axis.y) * size.y + std::abs(axis.z) * size.z;
-}
-
 // The docking space on the plate's docking face, its y out of the face; the one snap surface
 // on that face snaps parts onto it.
 Transform& addDock(GameObject& carrier, CustomKranixComponent& part, const Look& look) {
     const Vector3 out = look.dockFacing;
     const Vector3 at = look.plateAt + out * (extentAlong(out, look.plate) * 0.5f);
     GameObject& dock = child(carrier, "Dock", at, Layers::UNIT_PARTS);
-    dock.setTag(RobotPartTemplates::DOCKING_PLACE_TAG);
+    dock.setTag(DOCKING_PLACE_TAG);
     dock.transform().setLocalRotation(Quaternion::fromToRotation(Vector3::up(), out));
     part.dockingSpaces.emplace_back(dock.transform());
 
-    GameObject& surface = child(dock, "Snapper", {0, RobotPartTemplates::SNAP_THICKNESS * 0.5f, 0},
-                                RobotPartTemplates::SNAP_LAYER);
-    surface.transform().setLocalRotation(Quaternion::lookRotation(Vector3::up(), Vector3::forward()));
-    const Vector3& plate = look.plate;
-    const Quaternion toDock = Quaternion::inverse(dock.transform().localRotation());
     // The face's extents, in the dock's x and z, become the surface's x and y.
-    const Vector3 inDock = toDock * plate;
-    surface.addComponent<BoxCollider>().setSize(
-        {std::abs(inDock.x), std::abs(inDock.z), RobotPartTemplates::SNAP_THICKNESS});
-    surface.addComponent<CustomKranixSnapper>().dockingSpace = Handle<Transform>(dock.transform());
-    part.snappers.emplace_back(surface);
+    const Vector3 inDock = Quaternion::inverse(dock.transform().localRotation()) * look.plate;
+    addSnapSurface(dock, part,
+                   {.at = {0, SNAP_THICKNESS * 0.5f, 0},
+                    .facing = Quaternion::lookRotation(Vector3::up(), Vector3::forward()),
+                    .width = std::abs(inDock.x),
+                    .height = std::abs(inDock.z)},
+                   Handle<Transform>(dock.transform()));
     return dock.transform();
-}
-
-void finishPart(GameObject& root, CustomKranixComponent& part) {
-    part.deleteMarker = Handle<GameObject>(child(root, "Delete", Vector3::zero(), Layers::IGNORE_RAYCAST));
 }
 
 // The housing every joint has: fixed on the part's origin, a hit on it hurts the robot.
@@ -202,6 +176,16 @@ void markHits(TransformationJointComponent& joint, std::initializer_list<Collide
         joint.damageTakers.emplace_back(collider->gameObject().addComponent<BotDamageTaker>());
 }
 
+// The plate on the moving piece, with the docking space on it; a hit on it or on the housing
+// hurts the robot.
+Piece addMovingPlate(TransformationJointComponent& joint, GameObject& moving, const Piece& housing,
+                     const Look& look) {
+    const Piece plate = addPlate(moving, joint, look);
+    markHits(joint, {&housing.collider, &plate.collider});
+    addDock(moving, joint, look);
+    return plate;
+}
+
 // The moving part carries the plate and the docking space: the plate's collider is the joint's
 // own (switched off in battle with the housing's), so docked parts move with the joint.
 void setMovingPart(Handle<Transform>& field, GameObject& moving) {
@@ -216,10 +200,7 @@ J& plainJoint(GameObject& root, const Look& look) {
     J& joint = root.addComponent<J>();
     const Piece housing = addHousing(root, joint, look);
     GameObject& moving = child(root, "Moving", Vector3::zero(), Layers::UNIT_PARTS);
-    const Piece plate = addPlate(moving, joint, look);
-    joint.colliders.emplace_back(plate.collider);
-    markHits(joint, {&housing.collider, &plate.collider});
-    addDock(moving, joint, look);
+    joint.colliders.emplace_back(addMovingPlate(joint, moving, housing, look).collider);
     // The physical appearer-disappearer has no moving part: it switches everything below it.
     if constexpr (requires { joint.movingPart; })
         setMovingPart(joint.movingPart, moving);
@@ -234,13 +215,7 @@ Rigidbody& kinematicBody(GameObject& object) {
 }
 
 ConfigurableJoint& heldJoint(GameObject& object) {
-    ConfigurableJoint& joint = object.addComponent<ConfigurableJoint>();
-    joint.setXMotion(JointMotion::Locked);
-    joint.setYMotion(JointMotion::Locked);
-    joint.setZMotion(JointMotion::Locked);
-    joint.setAngularXMotion(JointMotion::Locked);
-    joint.setAngularYMotion(JointMotion::Locked);
-    joint.setAngularZMotion(JointMotion::Locked);
+    ConfigurableJoint& joint = lockedJoint(object);
     joint.setDestroyWithConnectedBody(true);
     return joint;
 }
@@ -254,9 +229,7 @@ void physicalRotator(GameObject& root, const Look& look) {
     const Piece housing = addHousing(root, joint, look);
     GameObject& pivot = child(root, "Pivot", Vector3::zero(), Layers::UNIT_PARTS);
     GameObject& moving = child(root, "Moving", Vector3::zero(), Layers::UNIT_PARTS);
-    const Piece plate = addPlate(moving, joint, look);
-    markHits(joint, {&housing.collider, &plate.collider});
-    addDock(moving, joint, look);
+    addMovingPlate(joint, moving, housing, look);
     joint.movingPart = Handle<Transform>(pivot.transform());
     joint.rgBody = Handle<Rigidbody>(kinematicBody(moving));
     ConfigurableJoint& hinge = heldJoint(moving);
@@ -281,9 +254,7 @@ void physicalSlider(GameObject& root, const Look& look) {
     GameObject& base = child(root, "Base", Vector3::zero(), Layers::UNIT_PARTS);
     GameObject& slidePoint = child(base, "SlidePoint", Vector3::zero(), Layers::UNIT_PARTS);
     GameObject& moving = child(base, "Moving", Vector3::zero(), Layers::UNIT_PARTS);
-    const Piece plate = addPlate(moving, joint, look);
-    markHits(joint, {&housing.collider, &plate.collider});
-    addDock(moving, joint, look);
+    addMovingPlate(joint, moving, housing, look);
     joint.movingPart = Handle<Transform>(slidePoint.transform());
     joint.baseBody = Handle<Rigidbody>(kinematicBody(base));
     joint.movingPartBody = Handle<Rigidbody>(kinematicBody(moving));
@@ -336,9 +307,7 @@ CustomKranixBodyComponent& bodyPart(GameObject& root, CustomKranixBodyComponent&
                                     std::initializer_list<Collider*> hits) {
     for (Collider* collider : hits)
         part.botDamageTakers.emplace_back(collider->gameObject().addComponent<BotDamageTaker>());
-    auto& colours = root.addComponent<TeamColourSetter>();
-    TeamColours::assign(colours);
-    part.teamColourSetter = Handle<TeamColourSetter>(colours);
+    part.teamColourSetter = Handle<TeamColourSetter>(addTeamColours(root));
     return part;
 }
 
@@ -352,7 +321,7 @@ void buildConnectingJoint(GameObject& root, float angle) {
     part.colliders.emplace_back(plate.collider);
     addDock(arm, part, BRACKET);
     bodyPart(root, part, {&housing.collider, &plate.collider});
-    finishPart(root, part);
+    addDeleteMarker(root, part);
 }
 
 void buildDynamicJoint(GameObject& root, const RobotJointTemplates::DynamicRow& row) {
@@ -375,44 +344,37 @@ void buildDynamicJoint(GameObject& root, const RobotJointTemplates::DynamicRow& 
     hinge.setDestroyWithConnectedBody(true);
     part.swingBody = Handle<Rigidbody>(body);
     part.hinge = Handle<HingeJoint>(hinge);
-    finishPart(root, part);
+    addDeleteMarker(root, part);
 }
 
 // ---- Rows
 
 // The editor's ghost of a part: the same boxes, see-through, catching no ray.
 void buildPreview(GameObject& root, const Look& look) {
-    root.setLayer(Layers::IGNORE_RAYCAST);
-    const MaterialRef& ghost = sharedMaterial("JointPreview", PREVIEW_COLOUR);
-    mesh(child(root, "Housing", Vector3::zero(), Layers::IGNORE_RAYCAST), MeshShape::box(look.housing),
-         ghost);
-    mesh(child(root, "Plate", look.plateAt, Layers::IGNORE_RAYCAST), MeshShape::box(look.plate), ghost);
+    startGhost(root);
+    ghostShape(root, "Housing", Vector3::zero(), MeshShape::box(look.housing), "JointPreview");
+    ghostShape(root, "Plate", look.plateAt, MeshShape::box(look.plate), "JointPreview");
 }
 
 void startPart(GameObject& root) {
     root.setLayer(Layers::UNIT_PARTS);
 }
 
-using Builder = std::function<void(GameObject&)>;
+using Builder = Resources::Builder;
 
 // The part's builder for a row name of one of the three folders (its preview's too), or none.
 Builder builderFor(std::string_view path) {
-    const bool preview = path.ends_with(PREVIEW_SUFFIX);
-    if (preview)
-        path.remove_suffix(PREVIEW_SUFFIX.size());
-    const auto rowIn = [path](std::string_view folder, const auto& rows) -> decltype(&rows[0]) {
-        if (!path.starts_with(folder))
-            return nullptr;
-        const auto it =
-            std::ranges::find(rows, path.substr(folder.size()), &std::decay_t<decltype(rows[0])>::name);
-        return it == rows.end() ? nullptr : &*it;
+    const auto [rowPath, preview] = withoutPreview(path);
+    const auto rowIn = [rowPath](std::string_view folder, const auto& rows) -> decltype(&rows[0]) {
+        const std::optional<std::string_view> rest = below(rowPath, folder);
+        return rest ? findRow(rows, *rest) : nullptr;
     };
     if (const auto* row = rowIn(TRANSFORMATION_FOLDER, TRANSFORMATION_ROWS))
         return preview ? Builder([row](GameObject& r) { buildPreview(r, row->look); })
                        : Builder([row](GameObject& r) {
                              startPart(r);
                              buildTransformationJoint(r, *row);
-                             finishPart(r, *r.getComponent<CustomKranixComponent>());
+                             addDeleteMarker(r, *r.getComponent<CustomKranixComponent>());
                          });
     if (const auto* row = rowIn(CONNECTING_FOLDER, CONNECTING_ROWS))
         return preview ? Builder([](GameObject& r) { buildPreview(r, BRACKET); })
@@ -432,26 +394,20 @@ Builder builderFor(std::string_view path) {
 } // namespace
 
 const RobotJointTemplates::TransformationRow* RobotJointTemplates::transformationRow(std::string_view name) {
-    const auto it = std::ranges::find(TRANSFORMATION_ROWS, name, &TransformationRow::name);
-    return it == TRANSFORMATION_ROWS.end() ? nullptr : &*it;
+    return findRow(TRANSFORMATION_ROWS, name);
 }
 
 std::optional<float> RobotJointTemplates::connectingAngle(std::string_view name) {
-    const auto it = std::ranges::find(CONNECTING_ROWS, name, &ConnectingRow::name);
-    return it == CONNECTING_ROWS.end() ? std::nullopt : std::optional<float>(it->angle);
+    const ConnectingRow* row = findRow(CONNECTING_ROWS, name);
+    return row == nullptr ? std::nullopt : std::optional<float>(row->angle);
 }
 
 const RobotJointTemplates::DynamicRow* RobotJointTemplates::dynamicRow(std::string_view name) {
-    const auto it = std::ranges::find(DYNAMIC_ROWS, name, &DynamicRow::name);
-    return it == DYNAMIC_ROWS.end() ? nullptr : &*it;
+    return findRow(DYNAMIC_ROWS, name);
 }
 
 std::vector<TemplateRow> RobotJointTemplates::rows() {
-    std::vector<TemplateRow> rows;
-    for (const PrefabsManager::Row& row : PrefabsManager::catalogueRows())
-        if (Builder build = builderFor(row.path))
-            rows.push_back({.index = row.index, .build = std::move(build)});
-    return rows;
+    return catalogueTemplates(builderFor);
 }
 
 } // namespace kx

@@ -1,13 +1,11 @@
 #include "content/templates/robots/RobotLimbTemplates.h"
 
 #include "content/templates/TemplateParts.h"
-#include "content/templates/robots/RobotPartTemplates.h"
+#include "content/templates/robots/RobotPartKit.h"
 #include "foundation/catalogue/PrefabIndex.h"
-#include "foundation/catalogue/PrefabsManager.h"
 #include "foundation/core/Layers.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
-#include "platform/math/Quaternion.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/ConfigurableJoint.h"
@@ -17,28 +15,26 @@
 #include "robots/motion/CustomKranixPhysicalPuncherComponent.h"
 #include "robots/motion/LimbBotComponent.h"
 #include "robots/motion/LimbJointTarget.h"
-#include "robots/parts/CustomKranixSnapper.h"
 #include "units/core/BotComponentDamageTaker.h"
 #include "units/core/BotDamageTaker.h"
 #include "units/core/TeamColourSetter.h"
-#include "units/core/TeamColours.h"
 #include "units/motion/Footstep.h"
 
 #include <algorithm>
 #include <array>
-#include <map>
+#include <cmath>
 #include <string>
 
 namespace kx {
 namespace {
 
 using namespace template_parts;
+using namespace robot_part_kit;
 using Kind = RobotLimbTemplates::Kind;
 using Spec = RobotLimbTemplates::Spec;
 
 constexpr std::string_view LEGS_FOLDER = "CustomKranixComponents/Legs/";
 constexpr std::string_view PUNCHERS_FOLDER = "CustomKranixComponents/Weapons/";
-constexpr std::string_view PREVIEW_SUFFIX = "Highlight";
 
 // One limb design: the chain's sizes, its health and drive scale, and how far its animations move.
 // Every length is at unit scale; a robot file scales the whole part.
@@ -80,10 +76,8 @@ constexpr float MOUNT_INERTIA = 20.0f;
 constexpr float FOOT_FRICTION = 0.9f;
 constexpr float FOOTSTEP_VOLUME = 0.6f;
 
-constexpr Color STEEL{0.55f, 0.57f, 0.6f};
 constexpr Color DARK_STEEL{0.35f, 0.36f, 0.4f};
 constexpr Color BRASS{0.75f, 0.6f, 0.3f};
-constexpr Color PREVIEW_COLOUR{0.2f, 0.4f, 1.0f, 0.4f};
 
 // Legs run from the short stubby Leg1 to the long-striding Leg7. Health grows with size.
 const std::array DESIGNS{
@@ -210,14 +204,6 @@ constexpr const char* UPPER_BONE = "Rig/UpperBone";
 constexpr const char* LOWER_BONE = "Rig/LowerBone";
 constexpr const char* PITCH = "localEulerAngles.x";
 
-const MaterialRef& sharedMaterial(const std::string& name, const Color& colour) {
-    static std::map<std::string, MaterialRef> materials;
-    MaterialRef& material = materials[name];
-    if (!material)
-        material = Material::create(name, colour);
-    return material;
-}
-
 // Robot files made before the second Leg6 row still name the first; both are the same leg.
 struct Alias {
     std::string_view name;
@@ -226,10 +212,9 @@ struct Alias {
 constexpr std::array ALIASES{Alias{.name = "Leg6OldStillUsedDontDelete", .design = "Leg6"}};
 
 const Design* findDesign(std::string_view name) {
-    if (const auto alias = std::ranges::find(ALIASES, name, &Alias::name); alias != ALIASES.end())
+    if (const Alias* alias = findRow(ALIASES, name))
         name = alias->design;
-    const auto it = std::ranges::find(DESIGNS, name, &Design::name);
-    return it == DESIGNS.end() ? nullptr : &*it;
+    return findRow(DESIGNS, name);
 }
 
 // Both bones keyed at each time: (time, upper pitch, lower pitch). A positive pitch swings a
@@ -312,15 +297,11 @@ struct Build {
 
 // A segment's joint turns only about its x axis, like a knee; a locked joint is a weld.
 ConfigurableJoint& joint(GameObject& object, Rigidbody* to, const Vector3& anchor, bool bends) {
-    ConfigurableJoint& j = object.addComponent<ConfigurableJoint>();
+    ConfigurableJoint& j = lockedJoint(object);
     j.setConnectedBody(to);
     j.setAnchor(anchor);
-    j.setXMotion(JointMotion::Locked);
-    j.setYMotion(JointMotion::Locked);
-    j.setZMotion(JointMotion::Locked);
-    j.setAngularXMotion(bends ? JointMotion::Free : JointMotion::Locked);
-    j.setAngularYMotion(JointMotion::Locked);
-    j.setAngularZMotion(JointMotion::Locked);
+    if (bends)
+        j.setAngularXMotion(JointMotion::Free);
     return j;
 }
 
@@ -404,18 +385,14 @@ GameObject& buildChain(Build& b) {
 
 // Snap surfaces on the mount's four sides, facing out along their local z, as on the blocks.
 void addSnappers(Build& b) {
-    const Design& d = b.design;
-    const Vector3 size = mountSize(d);
-    GameObject& holder = child(b.root, "Snappers", mountCentre(d), RobotPartTemplates::SNAP_LAYER);
-    for (const Vector3& normal : {Vector3::right(), Vector3::left(), Vector3::forward(), Vector3::back()}) {
-        const float depth = std::abs(Vector3::dot(normal, size)) * 0.5f;
-        GameObject& surface = child(holder, "Snapper", normal * depth, RobotPartTemplates::SNAP_LAYER);
-        surface.transform().setLocalRotation(Quaternion::lookRotation(normal, Vector3::up()));
-        const float across = std::abs(normal.x) > 0.5f ? size.z : size.x;
-        surface.addComponent<BoxCollider>().setSize({across, size.y, RobotPartTemplates::SNAP_THICKNESS});
-        surface.addComponent<CustomKranixSnapper>().dockingSpace = b.limb.dockingSpaces.front();
-        b.limb.snappers.emplace_back(surface);
-    }
+    const Vector3 size = mountSize(b.design);
+    std::vector<SnapFace> faces;
+    for (const Vector3& normal : {Vector3::right(), Vector3::left(), Vector3::forward(), Vector3::back()})
+        faces.push_back({.normal = normal,
+                         .depth = extentAlong(normal, size) * 0.5f,
+                         .width = std::abs(normal.x) > 0.5f ? size.z : size.x,
+                         .height = size.y});
+    addSnapFaces(b.root, b.limb, mountCentre(b.design), faces);
 }
 
 void addFootstep(GameObject& foot, CustomKranixLegComponent& leg) {
@@ -462,16 +439,14 @@ void setDefaults(CustomKranixLimbComponent& limb, const Design& d) {
 
 void buildPart(GameObject& root, const Design& d) {
     root.setLayer(Layers::UNIT_PARTS);
-    root.setTag(RobotPartTemplates::DOCKING_PLACE_TAG);
-    auto& colours = root.addComponent<TeamColourSetter>();
-    TeamColours::assign(colours);
+    TeamColourSetter& colours = addTeamColours(root);
     auto& health = root.addComponent<LimbBotComponent>();
     health.initialHealth = d.health;
     CustomKranixLimbComponent& limb = addLimb(root, d);
     setDefaults(limb, d);
     limb.teamColourSetter = Handle<TeamColourSetter>(colours);
     limb.limbBotComponent = Handle<BotComponent>(health);
-    limb.dockingSpaces.emplace_back(root.transform());
+    dockOnItself(root, limb);
     health.motionComponent = Handle<CustomKranixMotionComponent>(limb);
     Build b{.root = root, .design = d, .limb = limb, .colours = colours};
     GameObject& end = buildChain(b);
@@ -480,52 +455,43 @@ void buildPart(GameObject& root, const Design& d) {
     addSnappers(b);
     if (auto* leg = dynamic_cast<CustomKranixLegComponent*>(&limb))
         addFootstep(end, *leg);
-    limb.deleteMarker = Handle<GameObject>(child(root, "Delete", Vector3::zero(), Layers::IGNORE_RAYCAST));
+    addDeleteMarker(root, limb);
 }
 
 // The ghost: the limb's shapes where they stand, and nothing that catches a ray or acts.
 void buildPreview(GameObject& root, const Design& d) {
-    root.setLayer(Layers::IGNORE_RAYCAST);
-    const MaterialRef& ghost = sharedMaterial("PartPreview", PREVIEW_COLOUR);
-    mesh(child(root, "Mount", mountCentre(d), Layers::IGNORE_RAYCAST), MeshShape::box(mountSize(d)), ghost);
+    startGhost(root);
+    ghostShape(root, "Mount", mountCentre(d), MeshShape::box(mountSize(d)));
     const Vector3 hip = hipOf(d);
-    mesh(child(root, "Upper", hip + Vector3(0.0f, -d.upper * 0.5f, 0.0f), Layers::IGNORE_RAYCAST),
-         MeshShape::capsule(d.width * 0.5f, d.upper), ghost);
-    mesh(child(root, "Lower", hip + Vector3(0.0f, -d.upper - d.lower * 0.5f, 0.0f), Layers::IGNORE_RAYCAST),
-         MeshShape::capsule(d.width * 0.5f, d.lower), ghost);
+    ghostShape(root, "Upper", hip + Vector3(0.0f, -d.upper * 0.5f, 0.0f),
+               MeshShape::capsule(d.width * 0.5f, d.upper));
+    ghostShape(root, "Lower", hip + Vector3(0.0f, -d.upper - d.lower * 0.5f, 0.0f),
+               MeshShape::capsule(d.width * 0.5f, d.lower));
 }
 
 std::optional<std::string_view> partName(std::string_view path) {
-    if (path.starts_with(LEGS_FOLDER))
-        return path.substr(LEGS_FOLDER.size());
-    if (path.starts_with(PUNCHERS_FOLDER) && path.substr(PUNCHERS_FOLDER.size()).starts_with("EmptyPuncher"))
-        return path.substr(PUNCHERS_FOLDER.size());
+    if (const auto leg = below(path, LEGS_FOLDER))
+        return leg;
+    if (const auto weapon = below(path, PUNCHERS_FOLDER); weapon && weapon->starts_with("EmptyPuncher"))
+        return weapon;
     return std::nullopt;
 }
 
 } // namespace
 
 std::optional<Spec> RobotLimbTemplates::specOf(std::string_view path) {
-    std::optional<std::string_view> name = partName(path);
-    if (!name)
+    const std::optional<std::string_view> inFolder = partName(path);
+    if (!inFolder)
         return std::nullopt;
-    Spec spec{.preview = name->ends_with(PREVIEW_SUFFIX)};
-    if (spec.preview)
-        name->remove_suffix(PREVIEW_SUFFIX.size());
-    const Design* design = findDesign(*name);
+    const RowName name = withoutPreview(*inFolder);
+    const Design* design = findDesign(name.name);
     if (!design)
         return std::nullopt;
-    spec.design = static_cast<int>(design - DESIGNS.data());
-    return spec;
+    return Spec{.design = static_cast<int>(design - DESIGNS.data()), .preview = name.preview};
 }
 
 std::vector<TemplateRow> RobotLimbTemplates::rows() {
-    std::vector<TemplateRow> rows;
-    for (const PrefabsManager::Row& row : PrefabsManager::catalogueRows())
-        if (const std::optional<Spec> spec = specOf(row.path))
-            rows.push_back(
-                {.index = row.index, .build = [spec = *spec](GameObject& root) { build(root, spec); }});
-    return rows;
+    return catalogueTemplates<RobotLimbTemplates>();
 }
 
 void RobotLimbTemplates::build(GameObject& root, const Spec& spec) {

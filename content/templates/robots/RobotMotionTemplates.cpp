@@ -1,14 +1,12 @@
 #include "content/templates/robots/RobotMotionTemplates.h"
 
 #include "content/templates/TemplateParts.h"
+#include "content/templates/robots/RobotPartKit.h"
 #include "content/templates/robots/RobotPartTemplates.h"
 #include "foundation/audio/AudioWrapper.h"
-#include "foundation/catalogue/PrefabsManager.h"
 #include "foundation/core/Layers.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
-#include "platform/math/Quaternion.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/HingeJoint.h"
 #include "platform/physics/Rigidbody.h"
@@ -17,27 +15,24 @@
 #include "robots/motion/CustomKranixThrusterComponent.h"
 #include "robots/motion/CustomKranixWheelComponent.h"
 #include "robots/motion/LimbBotComponent.h"
-#include "robots/parts/CustomKranixSnapper.h"
 #include "units/core/BotComponentDamageTaker.h"
 #include "units/core/BotDamageTaker.h"
 #include "units/core/TeamColourSetter.h"
-#include "units/core/TeamColours.h"
 
-#include <algorithm>
-#include <map>
+#include <array>
 #include <string>
 
 namespace kx {
 namespace {
 
 using namespace template_parts;
+using namespace robot_part_kit;
 using Wheel = RobotMotionTemplates::Wheel;
 using Thruster = RobotMotionTemplates::Thruster;
 using Spec = RobotMotionTemplates::Spec;
 
 constexpr std::string_view WHEELS_FOLDER = "CustomKranixComponents/Wheels/";
 constexpr std::string_view THRUSTERS_FOLDER = "CustomKranixComponents/Thrusters/";
-constexpr std::string_view PREVIEW_SUFFIX = "Highlight";
 
 // Forward, reverse, and both at half speed: speed v turns the wheel v x 36 degrees a second, so
 // each size's v keeps the robot near 3 m/s whatever the wheel (2 pi r v / 10).
@@ -135,7 +130,6 @@ const std::array THRUSTERS{
 };
 
 constexpr Color RUBBER{0.1f, 0.1f, 0.11f};
-constexpr Color STEEL{0.55f, 0.57f, 0.6f};
 constexpr Color FLAME{1.0f, 0.6f, 0.15f, 0.8f};
 // The hub is this share of the tyre's radius and stands this much proud of its sides.
 constexpr float HUB_SHARE = 0.55f;
@@ -150,21 +144,6 @@ constexpr float FADE_CLIP = 0.3f;
 // A cylinder mesh stands on its y axis: laid on x for an axle, on z for a thrust axis.
 constexpr Vector3 ALONG_X{0.0f, 0.0f, 90.0f};
 constexpr Vector3 ALONG_Z{90.0f, 0.0f, 0.0f};
-
-// One shared material per look for the whole process, as with the block parts.
-const MaterialRef& look(const std::string& name, const Color& colour) {
-    static std::map<std::string, MaterialRef> materials;
-    MaterialRef& material = materials[name];
-    if (!material)
-        material = Material::create(name, colour);
-    return material;
-}
-
-template <typename Row, size_t N>
-const Row* named(const std::array<Row, N>& rows, std::string_view name) {
-    const auto it = std::ranges::find(rows, name, &Row::name);
-    return it == rows.end() ? nullptr : &*it;
-}
 
 GameObject& laid(GameObject& parent, const char* name, const Vector3& euler, int layer) {
     GameObject& object = child(parent, name, Vector3::zero(), layer);
@@ -188,35 +167,12 @@ Wrapper& loopingSound(GameObject& parent, const char* clipName) {
     return wrapper;
 }
 
-// Snap surfaces on the given flat faces (outward normal, the face's centre), snapping onto the
-// part itself, its one docking space.
-struct Face {
-    Vector3 normal;
-    float depth;   // from the part's origin
-    Vector3 sides; // the surface's width and height in its own x and y
-};
-
-void addSnappers(GameObject& root, CustomKranixComponent& part, std::initializer_list<Face> faces) {
-    GameObject& holder = child(root, "Snappers", Vector3::zero(), RobotPartTemplates::SNAP_LAYER);
-    for (const Face& face : faces) {
-        GameObject& surface =
-            child(holder, "Snapper", face.normal * face.depth, RobotPartTemplates::SNAP_LAYER);
-        surface.transform().setLocalRotation(Quaternion::lookRotation(face.normal, Vector3::up()));
-        surface.addComponent<BoxCollider>().setSize(
-            {face.sides.x, face.sides.y, RobotPartTemplates::SNAP_THICKNESS});
-        surface.addComponent<CustomKranixSnapper>().dockingSpace = part.dockingSpaces.front();
-        part.snappers.emplace_back(surface);
-    }
-}
-
 // What every motion part shares: the docking space, team colours and the editor's markers.
 TeamColourSetter& dress(GameObject& root, CustomKranixMotionComponent& part) {
-    root.setTag(RobotPartTemplates::DOCKING_PLACE_TAG);
-    part.dockingSpaces.emplace_back(root.transform());
-    auto& colours = root.addComponent<TeamColourSetter>();
-    TeamColours::assign(colours);
+    dockOnItself(root, part);
+    TeamColourSetter& colours = addTeamColours(root);
     part.teamColourSetter = Handle<TeamColourSetter>(colours);
-    part.deleteMarker = Handle<GameObject>(child(root, "Delete", Vector3::zero(), Layers::IGNORE_RAYCAST));
+    addDeleteMarker(root, part);
     return colours;
 }
 
@@ -255,17 +211,19 @@ void buildWheel(GameObject& root, const Wheel& w) {
 
     TeamColourSetter& colours = dress(root, wheel);
     wheel.meshes.emplace_back(mesh(laid(root, "Tyre", ALONG_X, Layers::UNIT_PARTS),
-                                   MeshShape::cylinder(w.radius, w.width), look("PartRubber", RUBBER)));
-    MeshRenderer& hub =
-        mesh(laid(root, "Hub", ALONG_X, Layers::UNIT_PARTS),
-             MeshShape::cylinder(w.radius * HUB_SHARE, w.width * HUB_PROUD), look("PartSteel", STEEL));
+                                   MeshShape::cylinder(w.radius, w.width),
+                                   sharedMaterial("PartRubber", RUBBER)));
+    MeshRenderer& hub = mesh(laid(root, "Hub", ALONG_X, Layers::UNIT_PARTS),
+                             MeshShape::cylinder(w.radius * HUB_SHARE, w.width * HUB_PROUD),
+                             sharedMaterial("PartSteel", STEEL));
     wheel.meshes.emplace_back(hub);
     colours.meshes.emplace_back(hub);
     const float hubSide = 2.0f * w.radius * HUB_SHARE;
     const float hubFace = w.width * HUB_PROUD * 0.5f;
-    addSnappers(root, wheel,
-                {Face{.normal = Vector3::right(), .depth = hubFace, .sides = {hubSide, hubSide, 0.0f}},
-                 Face{.normal = Vector3::left(), .depth = hubFace, .sides = {hubSide, hubSide, 0.0f}}});
+    const std::array hubFaces{
+        SnapFace{.normal = Vector3::right(), .depth = hubFace, .width = hubSide, .height = hubSide},
+        SnapFace{.normal = Vector3::left(), .depth = hubFace, .width = hubSide, .height = hubSide}};
+    addSnapFaces(root, wheel, Vector3::zero(), hubFaces);
 }
 
 // The jet pushes the robot's body it sits on along ThrustDirection's forward (the part's own z),
@@ -290,25 +248,24 @@ void buildThruster(GameObject& root, const Thruster& t) {
 
     GameObject& flame = laid(root, "JetStream", ALONG_Z, Layers::IGNORE_RAYCAST);
     flame.transform().setLocalPosition({0.0f, 0.0f, -t.length});
-    mesh(flame, MeshShape::cylinder(radius * FLAME_SHARE, t.length), look("PartFlame", FLAME));
+    mesh(flame, MeshShape::cylinder(radius * FLAME_SHARE, t.length), sharedMaterial("PartFlame", FLAME));
     flame.setActive(false);
     jet.jetStream = Handle<GameObject>(flame);
     jet.audioWrapper = Handle<JetAudioWrapper>(loopingSound<JetAudioWrapper>(root, "KranixJet"));
 
     TeamColourSetter& colours = dress(root, jet);
     MeshRenderer& shell = mesh(laid(root, "Casing", ALONG_Z, Layers::UNIT_PARTS),
-                               MeshShape::cylinder(radius, t.length), look("PartSteel", STEEL));
+                               MeshShape::cylinder(radius, t.length), sharedMaterial("PartSteel", STEEL));
     jet.meshes.emplace_back(shell);
     colours.meshes.emplace_back(shell);
-    addSnappers(root, jet,
-                {Face{.normal = Vector3::forward(),
-                      .depth = t.length * 0.5f,
-                      .sides = {t.diameter, t.diameter, 0.0f}}});
+    const std::array front{SnapFace{
+        .normal = Vector3::forward(), .depth = t.length * 0.5f, .width = t.diameter, .height = t.diameter}};
+    addSnapFaces(root, jet, Vector3::zero(), front);
 }
 
 // The ghost is the block parts' ghost of the part's outline, laid along the part's axis.
 void buildPreview(GameObject& root, Vector3 euler, const RobotPartTemplates::Spec& outline) {
-    root.setLayer(Layers::IGNORE_RAYCAST);
+    startGhost(root);
     RobotPartTemplates::build(laid(root, "Ghost", euler, Layers::IGNORE_RAYCAST), outline);
 }
 
@@ -328,29 +285,23 @@ std::span<const Thruster> RobotMotionTemplates::thrusters() {
 }
 
 std::optional<Spec> RobotMotionTemplates::specOf(std::string_view path) {
-    const bool wheel = path.starts_with(WHEELS_FOLDER);
-    if (!wheel && !path.starts_with(THRUSTERS_FOLDER))
+    const std::optional<std::string_view> wheel = below(path, WHEELS_FOLDER);
+    const std::optional<std::string_view> thruster = below(path, THRUSTERS_FOLDER);
+    if (!wheel && !thruster)
         return std::nullopt;
-    std::string_view name = path.substr(wheel ? WHEELS_FOLDER.size() : THRUSTERS_FOLDER.size());
-    Spec spec{.preview = name.ends_with(PREVIEW_SUFFIX)};
-    if (spec.preview)
-        name.remove_suffix(PREVIEW_SUFFIX.size());
+    const RowName name = withoutPreview(wheel ? *wheel : *thruster);
+    Spec spec{.preview = name.preview};
     if (wheel)
-        spec.wheel = named(WHEELS, name);
+        spec.wheel = findRow(WHEELS, name.name);
     else
-        spec.thruster = named(THRUSTERS, name);
+        spec.thruster = findRow(THRUSTERS, name.name);
     if (spec.wheel == nullptr && spec.thruster == nullptr)
         return std::nullopt;
     return spec;
 }
 
 std::vector<TemplateRow> RobotMotionTemplates::rows() {
-    std::vector<TemplateRow> rows;
-    for (const PrefabsManager::Row& row : PrefabsManager::catalogueRows())
-        if (const std::optional<Spec> spec = specOf(row.path))
-            rows.push_back(
-                {.index = row.index, .build = [spec = *spec](GameObject& root) { build(root, spec); }});
-    return rows;
+    return catalogueTemplates<RobotMotionTemplates>();
 }
 
 void RobotMotionTemplates::build(GameObject& root, const Spec& spec) {

@@ -1,7 +1,6 @@
 #include "content/templates/robots/RobotPartTemplates.h"
 
 #include "content/templates/TemplateParts.h"
-#include "foundation/catalogue/PrefabsManager.h"
 #include "foundation/core/Layers.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -12,18 +11,15 @@
 #include "platform/render/MeshRenderer.h"
 #include "robots/parts/CustomKranixBodyComponent.h"
 #include "robots/parts/CustomKranixShieldComponent.h"
-#include "robots/parts/CustomKranixSnapper.h"
 #include "units/core/BotComponentDamageTaker.h"
 #include "units/core/BotDamageTaker.h"
 #include "units/core/NoRgBodyBotComponent.h"
 #include "units/core/TeamColourSetter.h"
-#include "units/core/TeamColours.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <map>
 #include <numbers>
 #include <string>
 
@@ -31,12 +27,12 @@ namespace kx {
 namespace {
 
 using namespace template_parts;
+using namespace robot_part_kit;
 using Kind = RobotPartTemplates::Kind;
 using Shape = RobotPartTemplates::Shape;
 using Spec = RobotPartTemplates::Spec;
 
 constexpr std::string_view ROOT_FOLDER = "CustomKranixComponents/";
-constexpr std::string_view PREVIEW_SUFFIX = "Highlight";
 
 // A family's parts: block number n (from 1) has the bounding box first + (n - 1) x step, so each
 // family runs from its smallest part up in even steps. Round shapes take x as their diameter.
@@ -149,8 +145,6 @@ struct Paint {
     bool teamColour = false;
 };
 
-constexpr Color STEEL{0.55f, 0.57f, 0.6f};
-
 const std::array PAINTS{
     Paint{.folder = "", .colour = STEEL},
     Paint{.folder = "Silver", .colour = {0.8f, 0.82f, 0.85f}},
@@ -192,23 +186,7 @@ const std::array FINISHES{
 
 // Shields are translucent enough to see what they cover in the editor; team coloured in battle.
 constexpr Color SHIELD_COLOUR{0.45f, 0.75f, 0.95f, 0.7f};
-constexpr Color PREVIEW_COLOUR{0.2f, 0.4f, 1.0f, 0.4f};
 constexpr int CYLINDER_SIDES = 16;
-
-template <typename Row, size_t N>
-const Row* findRow(const std::array<Row, N>& rows, std::string_view key, std::string_view Row::*field) {
-    const auto it = std::ranges::find(rows, key, field);
-    return it == rows.end() ? nullptr : &*it;
-}
-
-// One shared material per look for the whole process, as with the team colours.
-const MaterialRef& sharedMaterial(const std::string& name, const Color& colour) {
-    static std::map<std::string, MaterialRef> materials;
-    MaterialRef& material = materials[name];
-    if (!material)
-        material = Material::create(name, colour);
-    return material;
-}
 
 std::vector<std::string_view> split(std::string_view path) {
     std::vector<std::string_view> parts;
@@ -338,26 +316,20 @@ std::vector<Vector3> flatFaces(Shape shape) {
     return {};
 }
 
-float extentAlong(const Vector3& axis, const Vector3& size) {
-    return std::abs(axis.x) * size.x + std::abs(axis.y) * size.y + std::abs(axis.z) * size.z;
-}
-
 // Snap surfaces lie on each flat face, facing out along their local z: half their thickness stands
 // proud, so the editor's ray meets them before the part, and a snapped point lies on the face.
 void addSnappers(GameObject& root, CustomKranixComponent& part, const Spec& spec) {
-    GameObject& holder = child(root, "Snappers", Vector3::zero(), RobotPartTemplates::SNAP_LAYER);
+    std::vector<SnapFace> faces;
     for (const Vector3& normal : flatFaces(spec.shape)) {
         const Vector3 up = std::abs(normal.y) > 0.5f ? Vector3::forward() : Vector3::up();
         const Quaternion facing = Quaternion::lookRotation(normal, up);
-        const float depth = extentAlong(normal, spec.size) * 0.5f;
-        GameObject& surface = child(holder, "Snapper", normal * depth, RobotPartTemplates::SNAP_LAYER);
-        surface.transform().setLocalRotation(facing);
-        surface.addComponent<BoxCollider>().setSize({extentAlong(facing * Vector3::right(), spec.size),
-                                                     extentAlong(facing * Vector3::up(), spec.size),
-                                                     RobotPartTemplates::SNAP_THICKNESS});
-        surface.addComponent<CustomKranixSnapper>().dockingSpace = part.dockingSpaces.front();
-        part.snappers.emplace_back(surface);
+        faces.push_back({.normal = normal,
+                         .depth = extentAlong(normal, spec.size) * 0.5f,
+                         .width = extentAlong(facing * Vector3::right(), spec.size),
+                         .height = extentAlong(facing * Vector3::up(), spec.size),
+                         .up = up});
     }
+    addSnapFaces(root, part, Vector3::zero(), faces);
 }
 
 CustomKranixComponent& addBodyPart(GameObject& root, GameObject& body) {
@@ -380,49 +352,45 @@ CustomKranixComponent& addShieldPart(GameObject& root, GameObject& body) {
 }
 
 void buildPreview(GameObject& root, const Spec& spec) {
-    root.setLayer(Layers::IGNORE_RAYCAST);
-    GameObject& look = child(root, "Body", Vector3::zero(), Layers::IGNORE_RAYCAST);
-    mesh(look, meshShape(spec), sharedMaterial("PartPreview", PREVIEW_COLOUR));
+    startGhost(root);
+    ghostShape(root, "Body", Vector3::zero(), meshShape(spec));
 }
 
 void buildPart(GameObject& root, const Spec& spec) {
     root.setLayer(Layers::UNIT_PARTS);
-    // The part itself is its one docking space: what docks on it moves with it.
-    root.setTag(RobotPartTemplates::DOCKING_PLACE_TAG);
     GameObject& body = child(root, "Body", Vector3::zero(), Layers::UNIT_PARTS);
     MeshRenderer& renderer = mesh(body, meshShape(spec), spec.material);
     Collider& collider = addCollider(body, spec);
-    auto& colours = root.addComponent<TeamColourSetter>();
-    TeamColours::assign(colours);
+    TeamColourSetter& colours = addTeamColours(root);
     if (spec.teamColour)
         colours.meshes.emplace_back(renderer);
     CustomKranixComponent& part =
         spec.kind == Kind::Body ? addBodyPart(root, body) : addShieldPart(root, body);
-    part.dockingSpaces.emplace_back(root.transform());
+    // The part itself is its one docking space: what docks on it moves with it.
+    dockOnItself(root, part);
     part.meshes.emplace_back(renderer);
     part.colliders.emplace_back(collider);
     addSnappers(root, part, spec);
-    part.deleteMarker = Handle<GameObject>(child(root, "Delete", Vector3::zero(), Layers::IGNORE_RAYCAST));
+    addDeleteMarker(root, part);
 }
 
 } // namespace
 
 std::optional<Spec> RobotPartTemplates::specOf(std::string_view path) {
-    if (!path.starts_with(ROOT_FOLDER))
+    const std::optional<std::string_view> inRoot = below(path, ROOT_FOLDER);
+    if (!inRoot)
         return std::nullopt;
-    const std::vector<std::string_view> parts = split(path.substr(ROOT_FOLDER.size()));
+    const std::vector<std::string_view> parts = split(*inRoot);
     const std::string_view top = parts.front();
     if ((top != "Blocks" && top != "Shields") || parts.size() < 3 || parts.size() > 4)
         return std::nullopt;
-    const Family* family = findRow(FAMILIES, parts[1], &Family::name);
+    const Family* family = findRow(FAMILIES, parts[1]);
     const Paint* paint = findRow(PAINTS, parts.size() == 4 ? parts[2] : std::string_view(), &Paint::folder);
     if (family == nullptr || paint == nullptr || (family->kind == Kind::Shield) != (top == "Shields"))
         return std::nullopt;
-    std::string_view name = parts.back();
-    Spec spec{.kind = family->kind, .preview = name.ends_with(PREVIEW_SUFFIX)};
-    if (spec.preview)
-        name.remove_suffix(PREVIEW_SUFFIX.size());
-    const std::optional<PartName> parsed = parseName(name, *family);
+    const RowName name = withoutPreview(parts.back());
+    Spec spec{.kind = family->kind, .preview = name.preview};
+    const std::optional<PartName> parsed = parseName(name.name, *family);
     if (!parsed)
         return std::nullopt;
     const Finish* finish = findRow(FINISHES, parsed->finish, &Finish::letter);
@@ -438,12 +406,7 @@ std::optional<Spec> RobotPartTemplates::specOf(std::string_view path) {
 }
 
 std::vector<TemplateRow> RobotPartTemplates::rows() {
-    std::vector<TemplateRow> rows;
-    for (const PrefabsManager::Row& row : PrefabsManager::catalogueRows())
-        if (const std::optional<Spec> spec = specOf(row.path))
-            rows.push_back(
-                {.index = row.index, .build = [spec = *spec](GameObject& root) { build(root, spec); }});
-    return rows;
+    return catalogueTemplates<RobotPartTemplates>();
 }
 
 void RobotPartTemplates::build(GameObject& root, const Spec& spec) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/templates/TemplateTable.h"
+#include "content/templates/robots/RobotPartKit.h"
 #include "platform/math/Vector3.h"
 #include "platform/render/Material.h"
 
@@ -31,18 +32,15 @@ public:
         bool preview = false;    // the editor's ghost of the part, not the part
     };
 
-    // Snap surfaces are this thin, and on this layer: the editor's placement ray finds them
-    // there, and they are gone before a battle starts. Half the thickness stands proud of the
-    // face, clear of the 0.01 skin the physics puts round hull shapes, so the ray meets the
-    // surface before the part.
-    static constexpr float SNAP_THICKNESS = 0.03f;
-    static constexpr int SNAP_LAYER = 0;
+    // The snap surfaces' thickness and layer and the docking place tag, as every part family has
+    // them (see RobotPartKit).
+    static constexpr float SNAP_THICKNESS = robot_part_kit::SNAP_THICKNESS;
+    static constexpr int SNAP_LAYER = robot_part_kit::SNAP_LAYER;
+    static constexpr const char* DOCKING_PLACE_TAG = robot_part_kit::DOCKING_PLACE_TAG;
     // Until the editor's shield menu or the robot file says otherwise.
     static constexpr float SHIELD_HEALTH = 100.0f;
     // A broken shield's plate drops as a light body of its own.
     static constexpr float DROPPED_SHIELD_MASS = 1.0f;
-    // The docking place tag the editor looks for above a hit without a snap surface.
-    static constexpr const char* DOCKING_PLACE_TAG = "DockingPlace";
 
     // A body-part or plain shield row, or none for any other path (map blocks included).
     static std::optional<Spec> specOf(std::string_view path);
