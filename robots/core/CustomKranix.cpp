@@ -336,6 +336,9 @@ void CustomKranix::activateForBattleExtra() {
                          SandboxMainScript::getCanStandOnLayers(), QueryTriggerInteraction::Ignore))
         initPosition = hit.point;
     initAIFunctions();
+    // The eye sits where the base put it, and the player may have docked blocks over it.
+    if (EnemyDetector* detector = enemyDetector.get())
+        detector->seesPastOwnParts = true;
     forEachIn(customKranixComponents, [](CustomKranixComponent& part) { part.initForBattle(); });
     forEachIn(bodyComponents, [](CustomKranixBodyComponent& part) {
         if (!part.collision)
