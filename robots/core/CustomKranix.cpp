@@ -336,6 +336,9 @@ void CustomKranix::activateForBattleExtra() {
                          SandboxMainScript::getCanStandOnLayers(), QueryTriggerInteraction::Ignore))
         initPosition = hit.point;
     initAIFunctions();
+    // The eye sits where the base put it, and the player may have docked blocks over it.
+    if (EnemyDetector* detector = enemyDetector.get())
+        detector->seesPastOwnParts = true;
     forEachIn(customKranixComponents, [](CustomKranixComponent& part) { part.initForBattle(); });
     forEachIn(bodyComponents, [](CustomKranixBodyComponent& part) {
         if (!part.collision)
@@ -503,13 +506,18 @@ void CustomKranix::placeMotionTarget(const Vector3& position) {
 void CustomKranix::processPathFinding() {
     NavMeshAgent* navAgent = agent.get();
     const Transform* target = motionTargetTransform();
-    if (controlled || !pathFinding || !navAgent || !target || !navAgent->isOnNavMesh())
+    if (controlled || !pathFinding || !navAgent || !target)
+        return;
+    // A tall or hovering robot leaves its target at body height when it stops, off the mesh: the
+    // path starts again from the ground below it.
+    if (!navAgent->isOnNavMesh() && !navAgent->warp(pointCanStandOn))
         return;
     const float time = Time::timeSinceLevelLoad();
     if (time > nextTimeToSetDestination) {
         nextTimeToSetDestination = time + REPLAN_INTERVAL;
         navAgent->setStopped(false);
-        navAgent->warp(pointCanStandOn + forwardDir() * REPLAN_AHEAD);
+        if (!targetLeads(*target))
+            navAgent->warp(pointCanStandOn + forwardDir() * REPLAN_AHEAD);
         if (navAgent->isOnNavMesh())
             navAgent->setDestination(destination);
     }
@@ -524,6 +532,16 @@ void CustomKranix::processPathFinding() {
         if (std::fabs(navAgent->remainingDistance() - straight) < LAST_STRETCH_TOLERANCE)
             navAgent->warp(destination);
     }
+}
+
+// Ahead of the robot and not lost: pulling such a target back under the robot at every re-plan
+// left it a few centimetres ahead, too close to steer by. One aside or behind comes back, or the
+// robot would circle it.
+bool CustomKranix::targetLeads(const Transform& target) const {
+    const Vector3 toTarget = Utils::convToHoz(target.position() - getPos());
+    const Vector3 ahead = Utils::convToHoz(forwardDir());
+    const float lead = toTarget.magnitude();
+    return lead <= pfMaxDist && Vector3::dot(toTarget, ahead) > lead * ahead.magnitude() * LEADING_COS;
 }
 
 void CustomKranix::stop() {

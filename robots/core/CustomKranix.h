@@ -188,6 +188,7 @@ public:
     static constexpr float POSTURE_TURN_IMPULSE_PER_MASS = 50.0f; // rolling between belly and back
     static constexpr float REPLAN_INTERVAL = 0.5f;                // seconds between path re-plans
     static constexpr float REPLAN_AHEAD = 0.1f;         // the re-planned agent starts this far ahead
+    static constexpr float LEADING_COS = 0.7071f;       // a target within 45 degrees of ahead leads
     static constexpr float TARGET_WAIT_DISTANCE = 1.5f; // the target waits beyond this lead
     static constexpr float TARGET_GO_DISTANCE = 1.0f;   // and goes on again within this one
     static constexpr float LAST_STRETCH = 4.0f;         // remaining path taken straight
@@ -380,6 +381,7 @@ private:
     void applyAIForces();
     void padTransformRequest();
     void placeMotionTarget(const Vector3& position);
+    bool targetLeads(const Transform& target) const;
 
     AIRobotSlot aiRobot;
 

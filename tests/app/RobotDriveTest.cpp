@@ -2,12 +2,14 @@
 
 #include "foundation/core/Utils.h"
 #include "platform/base/Log.h"
+#include "robots/ai/AIActionType.h"
 #include "robots/files/CustomKranixManager.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -21,22 +23,17 @@ constexpr std::string_view SAMPLE_FOLDER = KRANIX_SAMPLE_ROBOTS_DIR;
 struct SampleDrive {
     const char* name; // its file in the sample folder
     float seconds;
-    float minDistance;   // horizontal metres it covers from where it started
-    bool towardsEnemy;   // its AI heads for the enemy in sight: it ends nearer to it by minDistance
-    const char* waiting; // why it cannot move yet, or null; only its uprightness is checked meanwhile
+    float minDistance; // horizontal metres it covers from where it started
+    bool towardsEnemy; // its AI heads for the enemy in sight: it ends nearer to it by minDistance
 };
 
 // One row per sample robot.
 constexpr SampleDrive SAMPLES[] = {
-    {.name = "Car", .seconds = 12.0f, .minDistance = 8.0f, .towardsEnemy = true, .waiting = nullptr},
-    {.name = "Zuviv Ozodar",
-     .seconds = 12.0f,
-     .minDistance = 5.0f,
-     .towardsEnemy = true,
-     .waiting = "its own blocks cover its eye, so it never sees the enemy to chase"},
-    {.name = "Walker", .seconds = 12.0f, .minDistance = 6.0f, .towardsEnemy = true, .waiting = nullptr},
-    {.name = "Transformer", .seconds = 12.0f, .minDistance = 3.0f, .towardsEnemy = false, .waiting = nullptr},
-    {.name = "Hover Bot", .seconds = 12.0f, .minDistance = 8.0f, .towardsEnemy = true, .waiting = nullptr},
+    {.name = "Car", .seconds = 12.0f, .minDistance = 8.0f, .towardsEnemy = true},
+    {.name = "Zuviv Ozodar", .seconds = 12.0f, .minDistance = 5.0f, .towardsEnemy = true},
+    {.name = "Walker", .seconds = 12.0f, .minDistance = 6.0f, .towardsEnemy = true},
+    {.name = "Transformer", .seconds = 12.0f, .minDistance = 3.0f, .towardsEnemy = false},
+    {.name = "Hover Bot", .seconds = 12.0f, .minDistance = 8.0f, .towardsEnemy = true},
 };
 
 const SampleDrive* rowOf(std::string_view name) {
@@ -56,6 +53,31 @@ bool sameBits(const Vector3& a, const Vector3& b) {
     return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
            std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
            std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
+}
+
+// Every straight move at the enemy in the program becomes one by path finding; how many there were.
+int switchToPathFinding(const CustomKranixRecord& record) {
+    constexpr auto STRAIGHT = static_cast<int32_t>(AIActionType::MOVE_TO_ENEMY);
+    constexpr auto BY_PATH = static_cast<int32_t>(AIActionType::MOVE_TO_ENEMY_PATHFINDING);
+    int switched = 0;
+    for (const auto& function : record.aiFunctions) {
+        if (!function)
+            continue;
+        for (const auto& state : function->states) {
+            if (!state)
+                continue;
+            for (const auto& statement : state->logicStatements) {
+                if (!statement)
+                    continue;
+                for (const auto& action : statement->actions)
+                    if (action && action->type == STRAIGHT) {
+                        action->type = BY_PATH;
+                        ++switched;
+                    }
+            }
+        }
+    }
+    return switched;
 }
 
 class SampleRobotDrive : public testing::Test {
@@ -83,10 +105,6 @@ TEST_F(SampleRobotDrive, EachGoesWhereItsAISendsItAndStaysUpright) {
         EXPECT_TRUE(run.upright) << RobotDrive::report(run);
         EXPECT_TRUE(run.finite);
         EXPECT_NEAR(run.samples.back().time, row.seconds, RobotDriveField::STEP / 2.0f);
-        if (row.waiting) {
-            std::printf("%s: movement not checked yet: %s\n", row.name, row.waiting);
-            continue;
-        }
         const RobotDriveSample& start = run.samples.front();
         const RobotDriveSample& end = run.samples.back();
         EXPECT_GE(Utils::getHozDistance(start.position, end.position), row.minDistance)
@@ -114,6 +132,36 @@ TEST_F(SampleRobotDrive, TheSameSeedGivesTheSameRun) {
             EXPECT_EQ(a.slots, b.slots) << i;
         }
         EXPECT_EQ(RobotDrive::report(first), RobotDrive::report(second));
+    }
+}
+
+// The samples whose program heads straight at the enemy, switched to path finding: each goes as far
+// towards it as it does straight, without weaving from side to side (the enemy is straight ahead).
+TEST_F(SampleRobotDrive, WithPathFindingEachStillReachesTheEnemyWithoutWeaving) {
+    const struct {
+        const char* name;
+        float maxAside; // metres off the straight line to the enemy
+    } rows[] = {
+        {.name = "Car", .maxAside = 0.2f},
+        // Coasting at 3 m/s, it overshoots a target that leads by 1.5 m and swings back.
+        {.name = "Hover Bot", .maxAside = 3.5f},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        const SampleDrive& row = *rowOf(r.name);
+        const auto loaded = CustomKranixManager::loadCustomKranixRecord(samplePath(r.name));
+        ASSERT_TRUE(loaded.ok()) << loaded.reason;
+        ASSERT_EQ(switchToPathFinding(*loaded.record), 1);
+        const RobotDriveRun run = RobotDrive::drive(loaded.record, {.seconds = row.seconds});
+        ASSERT_TRUE(run.ok()) << run.error;
+        EXPECT_TRUE(run.upright) << RobotDrive::report(run);
+        EXPECT_LE(enemyDistance(run, run.samples.back()),
+                  enemyDistance(run, run.samples.front()) - row.minDistance)
+            << RobotDrive::report(run);
+        float aside = 0.0f;
+        for (const RobotDriveSample& s : run.samples)
+            aside = std::max(aside, std::fabs(s.position.x));
+        EXPECT_LT(aside, r.maxAside) << RobotDrive::report(run);
     }
 }
 

@@ -4,14 +4,20 @@
 #include "foundation/settings/GameSettings.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/RaycastHit.h"
 #include "sandbox/Map.h"
 #include "sandbox/SandboxMainScript.h"
 #include "units/core/Bot.h"
+#include "units/perception/TargetPoints.h"
 
 #include <vector>
 
 namespace kx {
 namespace {
+
+constexpr float SIGHT_REACH = 1000.0f; // as far as the plain line of sight looks
 
 float now() {
     return Time::timeSinceLevelLoad();
@@ -79,7 +85,7 @@ void EnemyDetector::scanForEnemies() {
     const Vector3 eye = transform().position();
     visibleEnemiesBySqDist = {};
     for (const auto& [key, unit] : candidates)
-        if (throughWalls || Utils::canSeeEnemy(eye, *unit))
+        if (throughWalls || canSee(eye, *unit))
             visibleEnemiesBySqDist.emplace(key, unit);
 
     for (const Handle<Bot>& entry : remembered)
@@ -115,6 +121,25 @@ void EnemyDetector::update() {
         nextTimeToAlertAllies = now() + Utils::rand(ALERT_INTERVAL_MIN, ALERT_INTERVAL_MAX);
         alertAllies();
     }
+}
+
+// The first collider along the ray that is not the unit's own has to be the enemy's.
+bool EnemyDetector::canSee(const Vector3& eye, const Bot& enemy) const {
+    if (!seesPastOwnParts)
+        return Utils::canSeeEnemy(eye, enemy);
+    const TargetPoints* points = enemy.targetPoints.get();
+    const Transform* highest = points ? points->highestPoint.get() : nullptr;
+    if (!highest)
+        return false;
+    const Vector3 toEnemy = highest->position() - eye;
+    for (const RaycastHit& hit :
+         Physics::raycastAll(eye, toEnemy, SIGHT_REACH, SandboxMainScript::getEnemyDetectionLayers(),
+                             QueryTriggerInteraction::Ignore)) {
+        const Bot* owner = Utils::getBotScript(hit.collider->transform());
+        if (owner != myUnit.get())
+            return owner == &enemy;
+    }
+    return false;
 }
 
 bool EnemyDetector::knows(const Bot& unit) const {

@@ -2,6 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
+#include "platform/math/Vector3.h"
 
 #include <map>
 
@@ -29,6 +30,9 @@ public:
     static constexpr float ALERT_INTERVAL_MAX = 1.1f;
 
     Handle<Bot> myUnit; // set in the template
+    // A built robot's eye may sit among its own parts (a player docks blocks anywhere): its sight
+    // rays pass the unit's own colliders. Preset units keep the plain line of sight.
+    bool seesPastOwnParts = false;
 
     // State.
     bool active = false;    // from battle activation on
@@ -64,6 +68,7 @@ public:
 
 private:
     bool knows(const Bot& unit) const;
+    bool canSee(const Vector3& eye, const Bot& enemy) const;
     // Adds unit under its current squared distance plus offset, unless that key is taken.
     void add(Bot& unit, float offset = 0.0f);
 };

@@ -131,6 +131,52 @@ TEST_F(RobotOrdersTest, LastStretchOfAStraightPathIsTakenAtOnce) {
     }
 }
 
+// A tall or hovering robot's stop leaves its target at body height, off the mesh; a path then has to
+// start from the ground below the robot rather than never start.
+TEST_F(RobotOrdersTest, PathFollowingStartsFromTheGroundBelowATargetLeftOffTheMesh) {
+    robot.transform().setPosition({0.0f, 2.5f, 0.0f}); // hovering
+    robot.stop();
+    robot.pointCanStandOn = {0.5f, 0.0f, 0.5f};
+    robot.moveCustomKranix(FAR_POINT, true);
+    ASSERT_FALSE(agent.isOnNavMesh());
+
+    robot.processPathFinding();
+    EXPECT_TRUE(agent.isOnNavMesh());
+    EXPECT_LT(Utils::getHozDistance(target.transform().position(), {0.5f, 0.0f, 0.6f}), 0.01f);
+    EXPECT_FALSE(agent.isStopped());
+    EXPECT_LT(Vector3::distance(agent.destination(), FAR_POINT), 0.5f);
+}
+
+// Pulled back under the robot at every re-plan, the target led by a few centimetres only: a car
+// zig-zagged after it. A target ahead keeps its lead; one lost, aside or behind comes back, or a
+// robot that turns wider than the lead would circle it.
+TEST_F(RobotOrdersTest, ReplanKeepsATargetAheadAndPullsBackOneLostOrAside) {
+    struct Case {
+        const char* name;
+        Vector3 targetAt;
+        Vector3 expected;
+    };
+    constexpr Vector3 PULLED_BACK{0.0f, 0.0f, 0.1f};
+    const Case cases[] = {
+        {.name = "ahead", .targetAt = {0.0f, 0.0f, 1.2f}, .expected = {0.0f, 0.0f, 1.2f}},
+        {.name = "ahead, a little aside", .targetAt = {0.5f, 0.0f, 1.2f}, .expected = {0.5f, 0.0f, 1.2f}},
+        {.name = "aside", .targetAt = {1.5f, 0.0f, 0.5f}, .expected = PULLED_BACK},
+        {.name = "behind", .targetAt = {0.0f, 0.0f, -1.2f}, .expected = PULLED_BACK},
+        {.name = "lost", .targetAt = {0.0f, 0.0f, 3.5f}, .expected = PULLED_BACK},
+    };
+    robot.pfMaxDist = 3.0f; // as the robot bases have it
+    robot.pointCanStandOn = Vector3::zero();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        robot.stop();
+        robot.moveCustomKranix(FAR_POINT, true); // due for a re-plan
+        ASSERT_TRUE(agent.warp(c.targetAt));
+        robot.processPathFinding();
+        EXPECT_LT(Utils::getHozDistance(target.transform().position(), c.expected), 0.01f);
+        EXPECT_LT(Vector3::distance(agent.destination(), FAR_POINT), 0.5f);
+    }
+}
+
 TEST_F(RobotOrdersTest, StopPutsTheTargetThreeAheadOfTheBodyAndSwitchesTheAgentOff) {
     robot.transform().setEulerAngles({0.0f, 90.0f, 0.0f}); // facing +x
     robot.moveCustomKranix(FAR_POINT, true);
