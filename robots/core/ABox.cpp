@@ -5,6 +5,7 @@
 namespace kx {
 
 void ABox::activateForBattleExtra() {
+    CustomKranix::activateForBattleExtra();
     if (mainRgBody)
         mainRgBody->setKinematic(true);
 }

@@ -16,7 +16,8 @@ public:
     void takeControlExtra() override {}
     void releaseControlExtra() override {}
     void moveCommand(const Vector3&) override {}
-    // The battle wake-up made the main body dynamic; a box stays where it was placed.
+    // The robot's own wake-up prepares its parts and makes the main body dynamic; a box then holds
+    // it still where it was placed.
     void activateForBattleExtra() override;
     Vector3 getTPSCamOffset() const override { return {0.0f, 0.0f, -CAMERA_BACK}; }
 };

@@ -4,6 +4,7 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/HingeJoint.h"
 #include "robots/ai/CustomKranixAIFunction.h"
+#include "robots/parts/CustomKranixBodyComponent.h"
 #include "tests/robots/ai/AITestPrograms.h"
 
 #include <gtest/gtest.h>
@@ -98,13 +99,19 @@ INSTANTIATE_TEST_SUITE_P(
                                 .camOffset = {0.0f, 0.0f, -7.0f}}),
     [](const ::testing::TestParamInfo<StartCase>& row) { return std::string(row.param.kind); });
 
+// It wakes its parts as any robot does (here a block loses its snap surface), then holds still.
 TEST_F(RobotBaseTest, BoxStaysKinematicAfterItsBattleWakeUp) {
     TestBox& box = makeRobot<TestBox>("box");
+    auto& block = addRobotPart<CustomKranixBodyComponent>(box.gameObject(), "block");
+    const Handle<GameObject> snapper(GameObject::create("snapper", block.gameObject()));
+    block.snappers.push_back(snapper);
+    initRobot(box, {}, {Handle<CustomKranixComponent>(block)});
     TestRobot& robot = makeRobot<TestRobot>("robot");
     wake(box);
     wake(robot);
     EXPECT_TRUE(box.active);
     EXPECT_TRUE(box.mainRgBody->isKinematic());
+    EXPECT_FALSE(snapper);
     EXPECT_FALSE(robot.mainRgBody->isKinematic()); // what the wake-up does without the box
 }
 
