@@ -34,7 +34,6 @@ namespace kx {
 namespace {
 
 using bench::PhaseClocks;
-using bench::Stopwatch;
 
 using Clock = std::chrono::steady_clock;
 
@@ -59,7 +58,7 @@ void addStaticParts(DemoBattle& battle) {
 }
 
 void runBattle(benchmark::State& state, const DemoBattleOptions& options, bool withParts = false) {
-    double wall = 0.0, simulated = 0.0, physics = 0.0, navigation = 0.0, systems = 0.0;
+    bench::FrameShares shares;
     int64_t alive = 0, shots = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -78,13 +77,10 @@ void runBattle(benchmark::State& state, const DemoBattleOptions& options, bool w
         int frames = 0;
         for (; frames < battleFrames && !battle->decided(); ++frames)
             battle->step();
-        wall += std::chrono::duration<double>(Clock::now() - start).count();
+        const double wall = std::chrono::duration<double>(Clock::now() - start).count();
 
         state.PauseTiming();
-        simulated += frames * DemoBattle::STEP;
-        physics += clocks.physics.seconds;
-        navigation += clocks.navigation.seconds;
-        systems += clocks.systems.seconds;
+        shares.add(wall, frames * DemoBattle::STEP, clocks);
         const DemoBattleResult result = battle->result();
         for (const DemoBattleResult::Team& team : result.teams)
             alive += team.alive;
@@ -94,12 +90,7 @@ void runBattle(benchmark::State& state, const DemoBattleOptions& options, bool w
         state.ResumeTiming();
     }
     const auto iterations = static_cast<double>(state.iterations());
-    state.counters["times_real_time"] = simulated / wall;
-    state.counters["physics_share"] = physics / wall;
-    state.counters["navigation_share"] = navigation / wall;
-    state.counters["other_systems_share"] = (systems - physics - navigation) / wall;
-    state.counters["game_share"] = (wall - systems) / wall;
-    state.counters["frame_ms"] = wall * 1e3 / (simulated / DemoBattle::STEP);
+    shares.report(state, DemoBattle::STEP);
     state.counters["alive_at_end"] = static_cast<double>(alive) / iterations;
     state.counters["shots"] = static_cast<double>(shots) / iterations;
 }

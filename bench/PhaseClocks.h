@@ -3,6 +3,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/EngineSystem.h"
 
+#include <benchmark/benchmark.h>
+
 #include <chrono>
 
 namespace kx::bench {
@@ -52,6 +54,28 @@ struct PhaseClocks {
     void detach(Engine& engine) {
         for (PhaseMark& mark : marks)
             engine.removeSystem(mark);
+    }
+};
+
+// Wall and simulated time summed over a benchmark's runs, with each run's phase clocks, reported
+// as the same counters by every bench: how much faster than real time, and each phase's share.
+struct FrameShares {
+    double wall = 0.0, simulated = 0.0, physics = 0.0, navigation = 0.0, systems = 0.0;
+
+    void add(double runWall, double runSimulated, const PhaseClocks& clocks) {
+        wall += runWall;
+        simulated += runSimulated;
+        physics += clocks.physics.seconds;
+        navigation += clocks.navigation.seconds;
+        systems += clocks.systems.seconds;
+    }
+    void report(benchmark::State& state, float step) const {
+        state.counters["times_real_time"] = simulated / wall;
+        state.counters["physics_share"] = physics / wall;
+        state.counters["navigation_share"] = navigation / wall;
+        state.counters["other_systems_share"] = (systems - physics - navigation) / wall;
+        state.counters["game_share"] = (wall - systems) / wall;
+        state.counters["frame_ms"] = wall * 1e3 / (simulated / step);
     }
 };
 

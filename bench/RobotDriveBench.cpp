@@ -24,7 +24,6 @@ namespace kx {
 namespace {
 
 using bench::PhaseClocks;
-using bench::Stopwatch;
 
 using Clock = std::chrono::steady_clock;
 
@@ -76,7 +75,8 @@ void BM_DriveTwentySampleRobots(benchmark::State& state) {
         state.SkipWithError("the sample robots could not be read");
         return;
     }
-    double wall = 0.0, simulated = 0.0, physics = 0.0, navigation = 0.0, systems = 0.0, parts = 0.0;
+    bench::FrameShares shares;
+    double parts = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         auto field = std::make_unique<RobotDriveField>(1u);
@@ -98,24 +98,16 @@ void BM_DriveTwentySampleRobots(benchmark::State& state) {
                 changePoses(*field);
             field->step();
         }
-        wall += std::chrono::duration<double>(Clock::now() - start).count();
+        const double wall = std::chrono::duration<double>(Clock::now() - start).count();
 
         state.PauseTiming();
-        simulated += FRAMES * RobotDriveField::STEP;
-        physics += clocks.physics.seconds;
-        navigation += clocks.navigation.seconds;
-        systems += clocks.systems.seconds;
+        shares.add(wall, FRAMES * RobotDriveField::STEP, clocks);
         clocks.detach(field->engine());
         field.reset();
         state.ResumeTiming();
     }
     const auto iterations = static_cast<double>(state.iterations());
-    state.counters["times_real_time"] = simulated / wall;
-    state.counters["physics_share"] = physics / wall;
-    state.counters["navigation_share"] = navigation / wall;
-    state.counters["other_systems_share"] = (systems - physics - navigation) / wall;
-    state.counters["game_share"] = (wall - systems) / wall;
-    state.counters["frame_ms"] = wall * 1e3 / (simulated / RobotDriveField::STEP);
+    shares.report(state, RobotDriveField::STEP);
     state.counters["parts_per_robot"] = parts / iterations / ROBOTS;
 }
 
