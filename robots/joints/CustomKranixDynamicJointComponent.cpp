@@ -5,7 +5,7 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/HingeJoint.h"
 #include "platform/physics/Rigidbody.h"
-#include "robots/joints/RobotPhysicsLists.h"
+#include "robots/parts/RobotPhysicsLists.h"
 #include "units/core/Bot.h"
 
 namespace kx {

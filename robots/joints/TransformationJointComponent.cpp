@@ -5,7 +5,7 @@
 #include "platform/physics/Joint.h"
 #include "platform/physics/Rigidbody.h"
 #include "robots/files/TransformationJointValues.h"
-#include "robots/joints/RobotPhysicsLists.h"
+#include "robots/parts/RobotPhysicsLists.h"
 #include "units/core/Bot.h"
 #include "units/core/BotDamageTaker.h"
 

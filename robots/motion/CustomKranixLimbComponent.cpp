@@ -40,8 +40,12 @@ float CustomKranixLimbComponent::massPerBody() const {
 
 // The limb part itself carries no body, so the walk up finds the body it is docked on.
 void CustomKranixLimbComponent::hang() {
-    if (ConfigurableJoint* joint = connectingJoint.get())
+    if (ConfigurableJoint* joint = connectingJoint.get()) {
         joint->setConnectedBody(Utils::getRigidBody(transform()));
+        // A body shot off under the limb takes the joint along rather than leave the limb held
+        // in the air.
+        joint->setDestroyWithConnectedBody(true);
+    }
 }
 
 void CustomKranixLimbComponent::spreadMass() {

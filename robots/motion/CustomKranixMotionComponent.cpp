@@ -1,5 +1,6 @@
 #include "robots/motion/CustomKranixMotionComponent.h"
 
+#include "robots/parts/RobotPhysicsLists.h"
 #include "units/core/Bot.h"
 #include "units/core/BotDamageTaker.h"
 #include "units/core/TeamColourSetter.h"

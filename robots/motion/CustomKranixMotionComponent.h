@@ -56,13 +56,6 @@ public:
     void fixedUpdate() override;
 
 protected:
-    // The menus may set a part up again: what it hands its robot joins the robot's lists once.
-    template <typename T>
-    static void appendOnce(std::vector<Handle<T>>& list, const Handle<T>& item) {
-        if (item && std::ranges::find(list, item) == list.end())
-            list.push_back(item);
-    }
-
     virtual void copyPropsExtra(CustomKranixMotionComponent&) {}
     virtual void initExtra(Bot*) {}
     // Per frame.

@@ -4,6 +4,7 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/Rigidbody.h"
 #include "robots/motion/LimbBotComponent.h"
+#include "robots/parts/RobotPhysicsLists.h"
 #include "units/core/Bot.h"
 
 namespace kx {
@@ -35,29 +36,13 @@ void CustomKranixWheelComponent::attach(Bot* bot) {
         health->bot = Handle<Bot>(bot);
     if (Rigidbody* body = rgBody.get())
         body->setMass(mass);
-    if (bot) {
-        appendOnce(bot->rgBodies, rgBody);
-        appendOnce(bot->joints, Handle<Joint>(joint));
-    }
+    if (bot)
+        listWithRobot(*bot, rgBody.get(), joint.get());
     if (HingeJoint* hinge = joint.get()) {
-        Rigidbody* above = robotBodyAbove(transform(), rgBody.get());
-        hinge->setConnectedBody(above);
-        hingedTo_ = Handle<Rigidbody>(above);
-        hinged_ = above != nullptr;
+        hinge->setConnectedBody(robotBodyAbove(transform(), rgBody.get()));
+        // A carrier shot off takes the hinge along rather than leave the wheel held in the air.
+        hinge->setDestroyWithConnectedBody(true);
     }
-}
-
-void CustomKranixWheelComponent::fixedUpdate() {
-    dropTether();
-    CustomKranixMotionComponent::fixedUpdate();
-}
-
-void CustomKranixWheelComponent::dropTether() {
-    if (!hinged_ || hingedTo_)
-        return;
-    hinged_ = false;
-    if (HingeJoint* hinge = joint.get())
-        Object::destroy(*hinge);
 }
 
 void CustomKranixWheelComponent::setUpMotors() {

@@ -30,9 +30,6 @@ public:
     float speed1 = 0.0f, speed2 = 0.0f, speed3 = 0.0f, speed4 = 0.0f; // motor speed per action
 
     void startExtra() override {}
-    // Also when dead: a hinge whose robot body is gone would tie the wheel to the world where it
-    // stands, so the wheel lets go of it instead.
-    void fixedUpdate() override;
 
 protected:
     void initExtra(Bot* bot) override;
@@ -45,12 +42,9 @@ protected:
 
 private:
     void attach(Bot* bot);
-    void dropTether();
     void setUpMotors();
     void runMotor(const JointMotor& preset);
     void setSoundOn(bool on);
-    Handle<Rigidbody> hingedTo_; // the body the set-up hinged the wheel to, while it lasts
-    bool hinged_ = false;
 
     std::array<float*, ACTION_COUNT> speeds() { return {&speed1, &speed2, &speed3, &speed4}; }
     std::array<JointMotor*, ACTION_COUNT> motors() {

@@ -124,6 +124,19 @@ TEST_F(LimbTest, InitHangsTheLimbOnTheBodyAboveThePartAndNotOnItsOwn) {
     EXPECT_EQ(leg->connectingJoint->angularXDrive().positionSpring, 0.0f);
 }
 
+// The body the limb hangs on shot away: the limb drops with it, held by nothing in the air.
+TEST_F(LimbTest, TheConnectingJointGoesWithTheBodyItHangsOn) {
+    GameObject& block = GameObject::create("block", robot.gameObject());
+    block.addComponent<Rigidbody>().setUseGravity(false);
+    leg->transform().setParent(&block.transform(), false);
+    leg->init(&robot);
+    ASSERT_EQ(leg->connectingJoint->connectedBody(), block.getComponent<Rigidbody>());
+    Object::destroy(*block.getComponent<Rigidbody>());
+    frame();
+    frame();
+    EXPECT_FALSE(leg->connectingJoint) << "a tether in space";
+}
+
 TEST_F(LimbTest, EveryInitAppendsTheLimbToTheRobotsListsAgain) {
     const size_t bodiesBefore = robot.rgBodies.size();
     for (size_t times = 1; times <= 2; ++times) {
