@@ -15,6 +15,8 @@
 #include "content/templates/robots/RobotLimbTemplates.h"
 #include "content/templates/robots/RobotMotionTemplates.h"
 #include "content/templates/robots/RobotPartTemplates.h"
+#include "content/templates/robots/RobotShieldTemplates.h"
+#include "content/templates/robots/RobotSupportTemplates.h"
 #include "foundation/catalogue/PrefabIndex.h"
 #include "foundation/catalogue/PrefabsManager.h"
 
@@ -164,8 +166,9 @@ std::vector<TemplateRow> makeTable() {
 // effects stay last.
 std::vector<TemplateRow> withRobotParts(std::vector<TemplateRow> rows) {
     std::vector<TemplateRow> parts;
-    for (auto family : {&RobotPartTemplates::rows, &RobotLimbTemplates::rows, &RobotMotionTemplates::rows,
-                        &RobotJointTemplates::rows})
+    for (auto family :
+         {&RobotPartTemplates::rows, &RobotLimbTemplates::rows, &RobotMotionTemplates::rows,
+          &RobotJointTemplates::rows, &RobotShieldTemplates::rows, &RobotSupportTemplates::rows})
         std::ranges::move(family(), std::back_inserter(parts));
     std::ranges::sort(parts, {}, [](const TemplateRow& row) { return *row.index; });
     const auto effects = std::ranges::find_if(rows, [](const TemplateRow& row) { return !row.index; });
