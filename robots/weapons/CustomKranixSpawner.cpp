@@ -80,4 +80,8 @@ Routine CustomKranixSpawner::ApplyForce(Handle<CustomKranix> spawned) {
             body->addForce(impulse, ForceMode::Impulse);
 }
 
+CustomKranix* CustomKranixSpawner::lastSpawned() const {
+    return lastSpawned_.get();
+}
+
 } // namespace kx

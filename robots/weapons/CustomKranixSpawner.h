@@ -35,7 +35,7 @@ public:
     bool usesAmmo() const override { return true; }
 
     // The robot of the last launch; null before the first or when its build failed.
-    CustomKranix* lastSpawned() const { return lastSpawned_.get(); }
+    CustomKranix* lastSpawned() const;
 
 private:
     // A new robot from a copy of the record, standing on the launch point in its rotation, out in
